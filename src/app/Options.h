@@ -1,0 +1,24 @@
+#pragma once
+// What the command line asks for; shared by the headless runner and the windowed game.
+#include <cstdint>
+#include <string>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    long long frames = -1;     // -1: not set
+    double seconds = -1;
+    std::uint64_t seed = 1;
+    std::string dataDir;
+    std::string scene;         // a scene file; empty is the level scene
+    std::string input;         // pointer events to replay
+    std::string record;        // where the window writes pointer events
+    std::string dump;          // scene dump at the end
+    std::string screenshot;    // PNG to write after the frames
+    int width = 0, height = 0; // --size
+    bool fullscreen = false;
+    float frameTime = 1.0f / 60.0f;
+};
+
+}  // namespace app

@@ -1,0 +1,51 @@
+#include "app/Session.h"
+
+#include "platform/content/Dump.h"
+#include "platform/content/Resources.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/services/Log.h"
+#include "platform/services/Storage.h"
+
+#include <iostream>
+
+namespace app {
+
+std::string levelScenePath() { return px::resources().file("scenes/level"); }
+
+bool Session::start(const Options& options) {
+    options_ = options;
+    if (!options.dataDir.empty()) px::storage().setDataDir(options.dataDir);
+    px::log().openFile(px::storage().dataDir());
+    px::random().setSeed(options.seed);
+    if (options.width > 0 && options.height > 0) px::input().screenSize = {float(options.width), float(options.height)};
+    if (!options.input.empty()) {
+        try {
+            script_ = px::InputScript::load(options.input);
+        } catch (const std::exception& e) {
+            std::cerr << "phalanx: " << e.what() << "\n";
+            return false;
+        }
+    }
+    std::string file = options.scene.empty() ? levelScenePath() : options.scene;
+    std::string error;
+    if (!px::scene().load(file, &error)) {
+        std::cerr << "phalanx: cannot load the scene: " << error << "\n";
+        return false;
+    }
+    return true;
+}
+
+void Session::step(float dt) {
+    if (script_) script_->feed(frame_, px::input());
+    px::scene().frame(dt);
+    ++frame_;
+}
+
+bool Session::finish() {
+    px::scene().quit();
+    if (!options_.dump.empty() && !px::writeDump(px::scene(), options_.dump)) return false;
+    return true;
+}
+
+}  // namespace app

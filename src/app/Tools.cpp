@@ -1,0 +1,34 @@
+#include "app/Tools.h"
+
+#include "platform/services/Storage.h"
+
+#include <iostream>
+
+namespace app {
+
+namespace {
+void useDataDir(const Options& o) {
+    if (!o.dataDir.empty()) px::storage().setDataDir(o.dataDir);
+}
+}  // namespace
+
+// The save file and analytics queue land with their own rooms; until then the tools say so.
+int saveShow(const Options& o) {
+    useDataDir(o);
+    std::cerr << "phalanx: the save file tool is not built yet\n";
+    return 2;
+}
+
+int saveReset(const Options& o) {
+    useDataDir(o);
+    std::cerr << "phalanx: the save file tool is not built yet\n";
+    return 2;
+}
+
+int listEvents(const Options& o) {
+    useDataDir(o);
+    std::cerr << "phalanx: the analytics queue is not built yet\n";
+    return 2;
+}
+
+}  // namespace app

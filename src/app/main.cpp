@@ -1,0 +1,68 @@
+// phalanx: the game in a window, the headless runner, and the save and events tools.
+#include "app/Options.h"
+#include "app/Session.h"
+#include "app/Tools.h"
+#include "platform/services/Log.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cmath>
+#include <iostream>
+
+#ifdef PHALANX_HAS_RENDER
+#include "render/App.h"
+#endif
+
+namespace {
+
+int runHeadless(const app::Options& o) {
+    app::Session session;
+    if (!session.start(o)) return 2;
+    long long frames = o.frames >= 0 ? o.frames : o.seconds >= 0 ? static_cast<long long>(std::ceil(o.seconds / o.frameTime)) : 600;
+    for (long long i = 0; i < frames; ++i) session.step(o.frameTime);
+    return session.finish() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Phalanx: lead a Spartan army across twenty levels"};
+    app::Options o;
+    std::string size;
+    cli.add_flag("--headless", o.headless, "run without a window at a fixed frame time, as fast as possible");
+    cli.add_option("--frames", o.frames, "number of frames to run")->check(CLI::Range(0.0, 1e12));
+    cli.add_option("--seconds", o.seconds, "game seconds to run")->check(CLI::Range(0.0, 1e12));
+    cli.add_option("--seed", o.seed, "random seed");
+    cli.add_option("--data-dir", o.dataDir, "folder of the save file, analytics queue and log");
+    cli.add_option("--scene", o.scene, "scene file to load in place of the level scene");
+    cli.add_option("--input", o.input, "pointer events to replay (JSON lines)");
+    cli.add_option("--record", o.record, "write the window's pointer events here (JSON lines)");
+    cli.add_option("--dump", o.dump, "write the scene as JSON here when the run ends");
+    cli.add_option("--screenshot", o.screenshot, "render the frames and write a PNG here");
+    cli.add_option("--size", size, "screen size WxH")->check([](const std::string& s) {
+        int w = 0, h = 0;
+        return std::sscanf(s.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0 ? std::string() : std::string("expected WxH");
+    });
+    cli.add_flag("--fullscreen", o.fullscreen, "fill the screen");
+
+    auto* save = cli.add_subcommand("save", "the save file");
+    auto* saveShow = save->add_subcommand("show", "print the save file as JSON");
+    auto* saveReset = save->add_subcommand("reset", "write the fresh-start record");
+    save->require_subcommand(1);
+    auto* events = cli.add_subcommand("events", "print the queued analytics events as JSON lines");
+    for (auto* sub : {save, saveShow, saveReset, events}) sub->add_option("--data-dir", o.dataDir, "data folder");
+
+    CLI11_PARSE(cli, argc, argv);
+    if (!size.empty()) std::sscanf(size.c_str(), "%dx%d", &o.width, &o.height);
+
+    if (*saveShow) return app::saveShow(o);
+    if (*saveReset) return app::saveReset(o);
+    if (*events) return app::listEvents(o);
+    if (o.headless) return runHeadless(o);
+#ifdef PHALANX_HAS_RENDER
+    return render::runApp(o);
+#else
+    std::cerr << "phalanx: this build has no window; use --headless\n";
+    return 2;
+#endif
+}

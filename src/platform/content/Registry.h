@@ -1,0 +1,121 @@
+#pragma once
+// The component registry: every component type registers its name once and describes its fields
+// (name and member pointer) and its operations (callable by name from buttons and clip events).
+// The same description serves the loader, the scene dump and the tests.
+//
+//   class Mover : public px::Behaviour {
+//   public:
+//       float speed = 6;
+//       px::Ref<px::GameObject> target;
+//       void Jump();
+//       static void describe(px::Fields<Mover>& f) { f.field("speed", &Mover::speed).field("target", &Mover::target).op("Jump", &Mover::Jump); }
+//   };
+//   PX_REGISTER_COMPONENT(Mover);
+#include "platform/content/FieldCodec.h"
+#include "platform/core/Behaviour.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+namespace px {
+
+enum Phase : unsigned { PhaseFixedUpdate = 1, PhaseUpdate = 2, PhaseLateUpdate = 4, PhaseAll = 7 };
+
+struct FieldInfo {
+    std::string name;
+    std::function<void(Behaviour&, const nlohmann::ordered_json&, LoadContext&)> read;
+    std::function<nlohmann::ordered_json(const Behaviour&)> write;
+};
+
+struct TypeInfo {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::function<std::unique_ptr<Behaviour>()> create;
+    std::vector<FieldInfo> fields;
+    std::map<std::string, std::function<void(Behaviour&)>, std::less<>> operations;
+    unsigned phases = PhaseAll;
+
+    const FieldInfo* field(std::string_view n) const {
+        for (auto& f : fields)
+            if (f.name == n) return &f;
+        return nullptr;
+    }
+};
+
+template <class T>
+class Fields {
+public:
+    explicit Fields(TypeInfo& info) : info_(info) {}
+
+    template <class M, class Owner>
+    Fields& field(const char* name, M Owner::*member) {
+        static_assert(std::is_base_of_v<Owner, T>);
+        info_.fields.push_back(FieldInfo{
+            name,
+            [member](Behaviour& b, const nlohmann::ordered_json& j, LoadContext& ctx) {
+                FieldCodec<M>::read(static_cast<T&>(b).*member, j, ctx);
+            },
+            [member](const Behaviour& b) { return FieldCodec<M>::write(static_cast<const T&>(b).*member); }});
+        return *this;
+    }
+    template <class R, class Owner>
+    Fields& op(const char* name, R (Owner::*fn)()) {
+        info_.operations[name] = [fn](Behaviour& b) { (static_cast<T&>(b).*fn)(); };
+        return *this;
+    }
+
+private:
+    TypeInfo& info_;
+};
+
+class Registry {
+public:
+    template <class T>
+    const TypeInfo& add(const char* name) {
+        auto info = std::make_unique<TypeInfo>();
+        info->name = name;
+        info->type = typeid(T);
+        info->create = [] { return std::unique_ptr<Behaviour>(std::make_unique<T>()); };
+        info->phases = phasesOf<T>();
+        Fields<T> f(*info);
+        if constexpr (requires { T::describe(f); }) T::describe(f);
+        return insert(std::move(info));
+    }
+    const TypeInfo* find(std::string_view name) const;
+    const TypeInfo* find(std::type_index type) const;
+    std::vector<const TypeInfo*> all() const;
+
+    // Runs the operation "Type.Name" (or plain "Name") on the first matching component of the object.
+    // Returns false when no component of the object offers it.
+    bool invoke(GameObject& object, std::string_view operation) const;
+
+    template <class T>
+    static unsigned phasesOf() {
+        unsigned p = 0;
+        if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Behaviour::*)()>) p |= PhaseFixedUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::update), void (Behaviour::*)()>) p |= PhaseUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Behaviour::*)()>) p |= PhaseLateUpdate;
+        return p;
+    }
+
+private:
+    const TypeInfo& insert(std::unique_ptr<TypeInfo> info);
+    std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
+    std::map<std::type_index, const TypeInfo*> byType_;
+};
+
+Registry& registry();
+
+#define PX_CONCAT_INNER(a, b) a##b
+#define PX_CONCAT(a, b) PX_CONCAT_INNER(a, b)
+// Registers a component type under its class name at program start.
+#define PX_REGISTER_COMPONENT(T) \
+    static const ::px::TypeInfo& PX_CONCAT(pxRegistered_, __LINE__) = ::px::registry().add<T>(#T)
+
+}  // namespace px

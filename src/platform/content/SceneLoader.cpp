@@ -1,0 +1,240 @@
+// Builds scenes and template instances from their JSON descriptions.
+//
+// An object: {"name", "tag", "layer", "active", "position", "euler", "scale",
+//             "components": {"Type": {"field": value, "enabled": bool}}, "children": [objects]}
+// A template instance: {"template": "templates/Name", any of the keys above as overrides (components are
+// matched by type), "overrides": {"Child/Path": {keys to change on that descendant}}}.
+// A scene file: {"objects": [objects]}.
+#include "platform/content/LoadContext.h"
+#include "platform/content/Registry.h"
+#include "platform/content/Resources.h"
+#include "platform/content/Template.h"
+#include "platform/core/Scene.h"
+
+#include <set>
+
+namespace px {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+class Builder {
+public:
+    Builder(Scene& scene, std::vector<LoadContext::Deferred>& deferred) : scene_(scene), deferred_(deferred) {}
+
+    GameObject& build(const Json& j, GameObject* parent, LoadContext& ctx, int depth = 0) {
+        if (!j.is_object()) ctx.fail("expected an object description");
+        if (depth > 64) ctx.fail("objects nested too deeply (a template that contains itself?)");
+        if (j.contains("template")) return buildInstance(j, parent, ctx, depth);
+        std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "GameObject";
+        GameObject& o = scene_.createDetached(name, parent);
+        apply(o, j, ctx, depth);
+        return o;
+    }
+
+private:
+    GameObject& buildInstance(const Json& j, GameObject* parent, LoadContext& ctx, int depth) {
+        std::string where = ctx.where;
+        ctx.where = where + "/template";
+        if (!j["template"].is_string()) ctx.fail("expected a template's resource path");
+        Template t(j["template"].get<std::string>());
+        const TemplateData* data = nullptr;
+        try {
+            data = &t.data();
+        } catch (const ContentError& e) {
+            ctx.fail(std::string("cannot load template: ") + e.what());
+        }
+        ctx.where = where;
+        if (data->root.contains("template"))
+            throw ContentError(data->file, "/template", "a template cannot itself be an instance of a template");
+        std::string name = data->root.contains("name") && data->root["name"].is_string() ? data->root["name"].get<std::string>()
+                                                                                          : "GameObject";
+        GameObject& o = scene_.createDetached(name, parent);
+        LoadContext inner;
+        inner.file = data->file;
+        inner.root = &o;
+        inner.deferred = &deferred_;
+        apply(o, data->root, inner, depth + 1);
+        apply(o, j, ctx, depth);
+        if (j.contains("overrides")) {
+            const Json& ov = j["overrides"];
+            ctx.where = where + "/overrides";
+            if (!ov.is_object()) ctx.fail("expected {\"Child/Path\": {...}}");
+            for (auto& [path, patch] : ov.items()) {
+                ctx.where = where + "/overrides/" + path;
+                Transform* t2 = o.transform().find(path);
+                if (!t2) ctx.fail("the template has no child \"" + path + "\"");
+                apply(t2->gameObject(), patch, ctx, depth);
+            }
+            ctx.where = where;
+        }
+        return o;
+    }
+
+    void apply(GameObject& o, const Json& j, LoadContext& ctx, int depth) {
+        static const std::set<std::string> keys = {"name", "tag", "layer", "active", "position", "euler", "scale",
+                                                   "components", "children", "template", "overrides", "comment"};
+        if (!j.is_object()) ctx.fail("expected an object description");
+        const std::string where = ctx.where;
+        for (auto& [key, value] : j.items()) {
+            ctx.where = where + "/" + key;
+            if (!keys.count(key)) ctx.fail("unknown key \"" + key + "\"");
+            if (key == "name") FieldCodec<std::string>::read(o.name, value, ctx);
+            else if (key == "tag") FieldCodec<std::string>::read(o.tag, value, ctx);
+            else if (key == "layer") {
+                FieldCodec<int>::read(o.layer, value, ctx);
+                if (o.layer < 0 || o.layer > 31) ctx.fail("a layer is 0 to 31");
+            } else if (key == "active") {
+                bool a = true;
+                FieldCodec<bool>::read(a, value, ctx);
+                o.setActive(a);
+            } else if (key == "position") {
+                Vec3 p;
+                FieldCodec<Vec3>::read(p, value, ctx);
+                o.transform().setLocalPosition(p);
+            } else if (key == "euler") {
+                Vec3 e;
+                FieldCodec<Vec3>::read(e, value, ctx);
+                o.transform().setLocalEulerAngles(e);
+            } else if (key == "scale") {
+                Vec3 s;
+                FieldCodec<Vec3>::read(s, value, ctx);
+                o.transform().setLocalScale(s);
+            } else if (key == "components") {
+                applyComponents(o, value, ctx);
+            } else if (key == "children") {
+                if (!value.is_array()) ctx.fail("expected a list of objects");
+                for (size_t i = 0; i < value.size(); ++i) {
+                    ctx.where = where + "/children/" + std::to_string(i);
+                    build(value[i], &o, ctx, depth + 1);
+                }
+            }
+        }
+        ctx.where = where;
+    }
+
+    void applyComponents(GameObject& o, const Json& value, LoadContext& ctx) {
+        if (!value.is_object()) ctx.fail("expected {\"ComponentType\": {fields}}");
+        const std::string where = ctx.where;
+        for (auto& [type, fields] : value.items()) {
+            ctx.where = where + "/" + type;
+            const TypeInfo* info = registry().find(type);
+            if (!info) ctx.fail("unknown component type \"" + type + "\"");
+            if (!fields.is_object()) ctx.fail("expected the component's fields as an object");
+            Behaviour* c = nullptr;
+            for (auto& existing : o.components())
+                if (std::type_index(typeid(*existing)) == info->type) { c = existing.get(); break; }
+            if (!c) {
+                auto made = info->create();
+                c = made.get();
+                attach(o, std::move(made));
+            }
+            for (auto& [fname, fvalue] : fields.items()) {
+                ctx.where = where + "/" + type + "/" + fname;
+                if (fname == "enabled") {
+                    bool on = true;
+                    FieldCodec<bool>::read(on, fvalue, ctx);
+                    c->setEnabled(on);
+                    continue;
+                }
+                const FieldInfo* f = info->field(fname);
+                if (!f) ctx.fail("component " + type + " has no field \"" + fname + "\"");
+                f->read(*c, fvalue, ctx);
+            }
+        }
+        ctx.where = where;
+    }
+
+    static void attach(GameObject& o, std::unique_ptr<Behaviour> c);
+
+    Scene& scene_;
+    std::vector<LoadContext::Deferred>& deferred_;
+};
+
+}  // namespace
+
+// GameObject::attach is private; the loader goes through the typed helper that the object offers.
+void Builder::attach(GameObject& o, std::unique_ptr<Behaviour> c) { o.addComponentInstance(std::move(c)); }
+
+namespace {
+void runDeferred(std::vector<LoadContext::Deferred>& deferred) {
+    for (size_t i = 0; i < deferred.size(); ++i) {
+        auto& d = deferred[i];
+        d.fn(d.context);
+    }
+}
+}  // namespace
+
+bool Scene::load(const std::string& file, std::string* error) {
+    Json doc;
+    try {
+        doc = Resources::readJson(file);
+        if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
+            throw ContentError(file, "", "a scene file is {\"objects\": [...]}");
+    } catch (const ContentError& e) {
+        if (error) *error = e.what();
+        return false;
+    }
+    clear();
+    file_ = file;
+    std::vector<LoadContext::Deferred> deferred;
+    std::vector<GameObject*> built;
+    try {
+        Builder b(*this, deferred);
+        LoadContext ctx;
+        ctx.file = file;
+        ctx.deferred = &deferred;
+        const Json& objects = doc["objects"];
+        for (size_t i = 0; i < objects.size(); ++i) {
+            ctx.where = "/objects/" + std::to_string(i);
+            built.push_back(&b.build(objects[i], nullptr, ctx));
+        }
+        runDeferred(deferred);
+    } catch (const ContentError& e) {
+        clear();
+        if (error) *error = e.what();
+        return false;
+    }
+    for (GameObject* root : built)
+        if (Ref<GameObject>(root)) adopt(*root);
+    for (auto& s : std::vector<SystemEntry>(systems_)) s.system->sceneLoaded();
+    return true;
+}
+
+namespace {
+// Builds a template's tree under parent without starting it; nothing stays behind on failure.
+GameObject& buildTemplate(const Template& tmpl, GameObject* parent) {
+    Scene& s = scene();
+    std::vector<LoadContext::Deferred> deferred;
+    GameObject* root = nullptr;
+    LoadContext ctx;
+    ctx.file = "instantiate(" + tmpl.path() + ")";
+    ctx.deferred = &deferred;
+    try {
+        Builder b(s, deferred);
+        root = &b.build(Json::object({{"template", tmpl.path()}}), parent, ctx);
+        runDeferred(deferred);
+    } catch (...) {
+        if (root) s.discard(*root);
+        throw;
+    }
+    return *root;
+}
+}  // namespace
+
+GameObject& instantiate(const Template& tmpl, Vec3 position, Quat rotation, GameObject* parent) {
+    GameObject& root = buildTemplate(tmpl, parent);
+    root.transform().setPosition(position);
+    root.transform().setRotation(rotation);
+    scene().adopt(root);
+    return root;
+}
+
+GameObject& instantiate(const Template& tmpl, GameObject* parent) {
+    GameObject& root = buildTemplate(tmpl, parent);
+    scene().adopt(root);
+    return root;
+}
+
+}  // namespace px

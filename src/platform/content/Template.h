@@ -1,0 +1,31 @@
+#pragma once
+// A template: an object tree described in a JSON file under assets/, named by its resource path
+// ("templates/Shield" is assets/templates/Shield.json). Instantiate with px::instantiate.
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
+
+namespace px {
+
+struct TemplateData {
+    std::string file;                 // full path, for error messages
+    nlohmann::ordered_json root;      // the object description
+};
+
+class Template {
+public:
+    Template() = default;
+    explicit Template(std::string resourcePath) : path_(std::move(resourcePath)) {}
+    const std::string& path() const { return path_; }
+    explicit operator bool() const { return !path_.empty(); }
+    bool operator==(const Template& o) const { return path_ == o.path_; }
+    // Parsed data (loaded and cached on first use); throws ContentError when the file is broken.
+    const TemplateData& data() const;
+
+private:
+    std::string path_;
+    mutable std::shared_ptr<const TemplateData> data_;
+};
+
+}  // namespace px

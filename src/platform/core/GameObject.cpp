@@ -1,0 +1,40 @@
+#include "platform/core/GameObject.h"
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Scene.h"
+
+#include <stdexcept>
+
+namespace px {
+
+GameObject::GameObject(Scene& scene, std::string n) : name(std::move(n)), scene_(scene), transform_(*this) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::setActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    scene_.activationChanged(*this);
+}
+
+GameObject& GameObject::child(int index) const {
+    if (index < 0 || index >= static_cast<int>(children_.size()))
+        throw std::out_of_range("child index " + std::to_string(index) + " of \"" + name + "\" (it has " +
+                                std::to_string(children_.size()) + ")");
+    return *children_[index];
+}
+
+std::string GameObject::path() const {
+    std::string p = name;
+    for (const GameObject* o = parent_; o; o = o->parent_) p = o->name + "/" + p;
+    return p;
+}
+
+void GameObject::attach(std::unique_ptr<Behaviour> c) {
+    c->owner_ = this;
+    Behaviour& b = *c;
+    components_.push_back(std::move(c));
+    scene_.registerBehaviour(b);
+}
+
+}  // namespace px

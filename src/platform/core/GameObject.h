@@ -1,0 +1,113 @@
+#pragma once
+// A scene object: name, tag, layer, active flag, transform, ordered children and components.
+// The scene owns it; hold it through Ref<GameObject>.
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
+
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace px {
+
+class Behaviour;
+class Scene;
+
+class GameObject : public Object {
+public:
+    GameObject(Scene& scene, std::string name);
+    ~GameObject() override;
+
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    Scene& scene() const { return scene_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    // Switches the object on or off; children follow through activeInHierarchy.
+    void setActive(bool active);
+    bool compareTag(std::string_view t) const { return tag == t; }
+    bool destroyed() const { return destroyed_; }
+
+    GameObject* parent() const { return parent_; }
+    const std::vector<GameObject*>& children() const { return children_; }
+    // Throws std::out_of_range for a missing index.
+    GameObject& child(int index) const;
+    // Path of names from the scene root, "Parent/Child".
+    std::string path() const;
+
+    // Adds a component (awake and onEnable run at once when the object is active).
+    template <class T, class... Args>
+    T& addComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        attach(std::move(c));
+        return ref;
+    }
+    // The first component of type T (or derived), or an unset Ref.
+    template <class T>
+    Ref<T> getComponent() const {
+        for (auto& c : components_)
+            if (auto* p = dynamic_cast<T*>(c.get())) return Ref<T>(p);
+        return {};
+    }
+    template <class T>
+    std::vector<Ref<T>> getComponents() const {
+        std::vector<Ref<T>> out;
+        for (auto& c : components_)
+            if (auto* p = dynamic_cast<T*>(c.get())) out.emplace_back(p);
+        return out;
+    }
+    // This object and its descendants, depth first; inactive ones only with includeInactive.
+    template <class T>
+    Ref<T> getComponentInChildren(bool includeInactive = false) const {
+        if (activeInHierarchy_ || includeInactive)
+            if (auto r = getComponent<T>()) return r;
+        for (auto* ch : children_)
+            if (auto r = ch->getComponentInChildren<T>(includeInactive)) return r;
+        return {};
+    }
+    template <class T>
+    void getComponentsInChildren(std::vector<Ref<T>>& out, bool includeInactive = false) const {
+        if (activeInHierarchy_ || includeInactive)
+            for (auto& r : getComponents<T>()) out.push_back(r);
+        for (auto* ch : children_) ch->getComponentsInChildren<T>(out, includeInactive);
+    }
+    template <class T>
+    Ref<T> getComponentInParent() const {
+        for (const GameObject* o = this; o; o = o->parent_)
+            if (auto r = o->getComponent<T>()) return r;
+        return {};
+    }
+    const std::vector<std::unique_ptr<Behaviour>>& components() const { return components_; }
+    // Adds an already made component (the loader builds components from their registered type).
+    Behaviour& addComponentInstance(std::unique_ptr<Behaviour> c) {
+        Behaviour& ref = *c;
+        attach(std::move(c));
+        return ref;
+    }
+
+private:
+    friend class Scene;
+    friend class Transform;
+    void attach(std::unique_ptr<Behaviour> c);
+    void refreshActive(bool parentActive);
+
+    Scene& scene_;
+    Transform transform_;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    std::vector<std::unique_ptr<Behaviour>> components_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;  // set when the scene adopts the object
+    bool destroyed_ = false;
+    bool adopted_ = false;  // lifecycle calls start once the loader has finished building the tree
+    double destroyAt_ = -1;
+};
+
+}  // namespace px

@@ -1,0 +1,73 @@
+#include "platform/core/Input.h"
+
+#include "platform/content/LoadContext.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <fstream>
+
+namespace px {
+
+std::vector<PointerEvent> Input::take() {
+    last_ = std::move(pending_);
+    pending_.clear();
+    return last_;
+}
+
+Input& input() {
+    static Input i;
+    return i;
+}
+
+InputScript InputScript::load(const std::string& file) {
+    std::ifstream in(file);
+    if (!in) throw ContentError(file, "", "file not found or unreadable");
+    InputScript script;
+    std::string text;
+    int lineNo = 0;
+    while (std::getline(in, text)) {
+        ++lineNo;
+        if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
+        std::string where = "line " + std::to_string(lineNo);
+        nlohmann::json j;
+        try {
+            j = nlohmann::json::parse(text);
+        } catch (const nlohmann::json::parse_error& e) {
+            throw ContentError(file, where, "not a JSON object");
+        }
+        if (!j.is_object() || !j.contains("frame") || !j["frame"].is_number_integer() || !j.contains("type") ||
+            !j["type"].is_string() || !j.contains("x") || !j["x"].is_number() || !j.contains("y") || !j["y"].is_number())
+            throw ContentError(file, where, "expected {\"frame\": N, \"type\": \"down|drag|up\", \"x\": X, \"y\": Y}");
+        Entry e;
+        e.frame = j["frame"].get<long long>();
+        if (e.frame < 0) throw ContentError(file, where, "frames count from 0");
+        std::string type = j["type"].get<std::string>();
+        if (type == "down") e.event.type = PointerEvent::Type::Down;
+        else if (type == "drag") e.event.type = PointerEvent::Type::Drag;
+        else if (type == "up") e.event.type = PointerEvent::Type::Up;
+        else throw ContentError(file, where, "type must be \"down\", \"drag\" or \"up\", not \"" + type + "\"");
+        e.event.position = {j["x"].get<float>(), j["y"].get<float>()};
+        if (j.contains("pointer") && j["pointer"].is_number_integer()) e.event.pointerId = j["pointer"].get<int>();
+        script.entries.push_back(e);
+    }
+    std::stable_sort(script.entries.begin(), script.entries.end(), [](const Entry& a, const Entry& b) { return a.frame < b.frame; });
+    return script;
+}
+
+void InputScript::feed(long long frame, Input& into) const {
+    auto it = std::lower_bound(entries.begin(), entries.end(), frame, [](const Entry& e, long long f) { return e.frame < f; });
+    for (; it != entries.end() && it->frame == frame; ++it) into.push(it->event);
+}
+
+std::string InputScript::line(long long frame, const PointerEvent& e) {
+    nlohmann::ordered_json j;
+    j["frame"] = frame;
+    j["type"] = e.type == PointerEvent::Type::Down ? "down" : e.type == PointerEvent::Type::Drag ? "drag" : "up";
+    j["x"] = e.position.x;
+    j["y"] = e.position.y;
+    if (e.pointerId != 0) j["pointer"] = e.pointerId;
+    return j.dump();
+}
+
+}  // namespace px

@@ -1,0 +1,51 @@
+#pragma once
+// Pointer input. The window (touches, the left mouse button) and --input files push the same events;
+// the UI system takes them at the start of each frame. Screen positions are pixels, origin bottom-left, y up.
+#include "platform/core/Math.h"
+
+#include <string>
+#include <vector>
+
+namespace px {
+
+struct PointerEvent {
+    enum class Type { Down, Drag, Up };
+    Type type = Type::Down;
+    Vec2 position;
+    int pointerId = 0;
+};
+
+class Input {
+public:
+    void push(const PointerEvent& e) { pending_.push_back(e); }
+    // The events of this frame, in arrival order; the queue is empty afterwards.
+    std::vector<PointerEvent> take();
+    // The pointer events seen by this frame, for whoever wants the raw stream (recording).
+    const std::vector<PointerEvent>& lastFrame() const { return last_; }
+
+    Vec2 screenSize{1080, 1920};
+
+private:
+    std::vector<PointerEvent> pending_;
+    std::vector<PointerEvent> last_;
+};
+
+Input& input();
+
+// A recorded or scripted pointer stream: JSON lines {"frame": 30, "type": "down", "x": 540, "y": 400}.
+class InputScript {
+public:
+    // Reads the file; throws ContentError naming the file and line on a broken line.
+    static InputScript load(const std::string& file);
+    // Pushes the events of the given frame into the input queue.
+    void feed(long long frame, Input& into) const;
+    struct Entry {
+        long long frame;
+        PointerEvent event;
+    };
+    std::vector<Entry> entries;
+    // One JSON line for an event (the --record format).
+    static std::string line(long long frame, const PointerEvent& e);
+};
+
+}  // namespace px

@@ -1,0 +1,95 @@
+#pragma once
+// Weak handles. The scene owns every object and component; everything else holds a Ref<T>, a slot and a
+// generation in the handle table. A Ref whose target has been destroyed is false, and reaching through
+// it (operator->) throws MissingReference, which the callback guard reports as a broken set-up.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace px {
+
+class MissingReference : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Object;
+
+struct Handle {
+    std::uint32_t index = 0;
+    std::uint32_t generation = 0;  // 0 is the null handle
+    constexpr bool operator==(const Handle&) const = default;
+};
+
+namespace detail {
+class HandleTable {
+public:
+    Handle allocate(Object* object);
+    void release(Handle h);
+    Object* resolve(Handle h) const {
+        if (h.generation == 0 || h.index >= slots_.size()) return nullptr;
+        const Slot& s = slots_[h.index];
+        return s.generation == h.generation ? s.object : nullptr;
+    }
+
+private:
+    struct Slot {
+        Object* object = nullptr;
+        std::uint32_t generation = 1;
+    };
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> free_;
+};
+HandleTable& handles();
+}  // namespace detail
+
+// Anything a Ref can point at: game objects and components.
+class Object {
+public:
+    Object() : handle_(detail::handles().allocate(this)) {}
+    virtual ~Object() { detail::handles().release(handle_); }
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    Handle handle() const { return handle_; }
+
+private:
+    Handle handle_;
+};
+
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* target) : handle_(target ? static_cast<const Object*>(target)->handle() : Handle{}) {}
+    Ref(T& target) : Ref(&target) {}
+    template <class U>
+        requires(std::is_base_of_v<T, U> && !std::is_same_v<T, U>)
+    Ref(const Ref<U>& other) : Ref(other.get()) {}
+
+    // The target, or nullptr once it has been destroyed.
+    T* get() const { return static_cast<T*>(detail::handles().resolve(handle_)); }
+    explicit operator bool() const { return get() != nullptr; }
+    T* operator->() const { return &**this; }
+    T& operator*() const {
+        T* p = get();
+        if (!p) throw MissingReference(handle_.generation == 0 ? "reference is not set" : "referenced object was destroyed");
+        return *p;
+    }
+    // Same target (or both unset/destroyed handles that were equal).
+    bool operator==(const Ref& o) const { return handle_ == o.handle_; }
+    bool operator==(const T* p) const { return get() == p; }
+    Handle handle() const { return handle_; }
+    void reset() { handle_ = {}; }
+
+    // Downcast to a derived component type; null when the target is not a U.
+    template <class U>
+    Ref<U> as() const { return Ref<U>(dynamic_cast<U*>(get())); }
+
+private:
+    Handle handle_;
+};
+
+}  // namespace px

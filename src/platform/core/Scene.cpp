@@ -1,0 +1,431 @@
+#include "platform/core/Scene.h"
+
+#include "platform/content/LoadContext.h"
+#include "platform/content/Registry.h"
+#include "platform/core/Input.h"
+#include "platform/services/Log.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace px {
+
+namespace {
+void reportFailure(Behaviour* c, const char* callback, const std::string& what) {
+    std::string where = c ? c->gameObject().path() + " (" + c->typeName() + ") " : std::string("engine ");
+    log().error("{}{}: {}", where, callback, what);
+}
+}  // namespace
+
+bool guarded(Behaviour* component, const char* callback, const std::function<void()>& fn) {
+    try {
+        fn();
+        return true;
+    } catch (const MissingReference& e) {
+        reportFailure(component, callback, std::string("missing reference: ") + e.what());
+    } catch (const std::out_of_range& e) {
+        reportFailure(component, callback, std::string("index out of range: ") + e.what());
+    } catch (const ContentError& e) {
+        reportFailure(component, callback, std::string("broken content: ") + e.what());
+    } catch (const std::exception& e) {
+        reportFailure(component, callback, e.what());
+    }
+    return false;
+}
+
+Scene::Scene() = default;
+Scene::~Scene() {
+    // Objects die with the process; callbacks would reach systems that are already gone.
+    for (auto& o : objects_) o->destroyed_ = true;
+}
+
+Scene& scene() {
+    static Scene s;
+    return s;
+}
+
+GameObject& Scene::createDetached(std::string name, GameObject* parent) {
+    auto obj = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject& ref = *obj;
+    objects_.push_back(std::move(obj));
+    linkChild(ref, parent);
+    return ref;
+}
+
+GameObject& Scene::createObject(std::string name, GameObject* parent) {
+    GameObject& o = createDetached(std::move(name), parent);
+    adopt(o);
+    return o;
+}
+
+void Scene::linkChild(GameObject& object, GameObject* parent) {
+    object.parent_ = parent;
+    if (parent) parent->children_.push_back(&object);
+    else roots_.push_back(&object);
+}
+
+void Scene::reparent(GameObject& object, GameObject* parent) {
+    for (GameObject* p = parent; p; p = p->parent_)
+        if (p == &object) throw std::invalid_argument("cannot parent \"" + object.name + "\" under its own descendant");
+    auto& from = object.parent_ ? object.parent_->children_ : roots_;
+    from.erase(std::remove(from.begin(), from.end(), &object), from.end());
+    linkChild(object, parent);
+    if (object.adopted_) activationChanged(object);
+}
+
+void Scene::registerBehaviour(Behaviour& b) {
+    b.order_ = nextOrder_++;
+    const TypeInfo* info = registry().find(std::type_index(typeid(b)));
+    b.type_ = info;
+    b.phases_ = info ? info->phases : PhaseAll;
+    all_.push_back(&b);
+    if (b.phases_ & PhaseFixedUpdate) fixed_.push_back(&b);
+    if (b.phases_ & PhaseUpdate) update_.push_back(&b);
+    if (b.phases_ & PhaseLateUpdate) late_.push_back(&b);
+    // A component added to a live object starts its lifecycle at once.
+    if (b.owner_->adopted_ && b.owner_->activeInHierarchy_) {
+        b.awoken_ = true;
+        guarded(&b, "awake", [&] { b.awake(); });
+        if (b.enabled_ && !b.owner_->destroyed_) {
+            b.enabledCalled_ = true;
+            guarded(&b, "onEnable", [&] { b.onEnable(); });
+            pendingStart_.emplace_back(&b);
+        }
+    }
+}
+
+// Adopting a freshly built tree: active flags are computed, then each active object's components get
+// awake and onEnable in document order.
+void Scene::adopt(GameObject& root) {
+    std::vector<GameObject*> order;
+    std::function<void(GameObject&, bool)> walk = [&](GameObject& o, bool parentActive) {
+        o.adopted_ = true;
+        o.activeInHierarchy_ = parentActive && o.activeSelf_;
+        order.push_back(&o);
+        for (auto* c : o.children_) walk(*c, o.activeInHierarchy_);
+    };
+    walk(root, root.parent_ ? root.parent_->activeInHierarchy_ : true);
+    for (GameObject* o : order) {
+        Ref<GameObject> alive(o);
+        if (!alive || !o->activeInHierarchy_ || o->destroyed_) continue;
+        callEnableState(*o);
+    }
+}
+
+void Scene::discard(GameObject& root) {
+    std::vector<GameObject*> doomed;
+    std::function<void(GameObject&)> walk = [&](GameObject& o) {
+        doomed.push_back(&o);
+        for (auto* c : o.children_) walk(*c);
+    };
+    walk(root);
+    auto& from = root.parent_ ? root.parent_->children_ : roots_;
+    from.erase(std::remove(from.begin(), from.end(), &root), from.end());
+    for (GameObject* o : doomed) {
+        for (auto& c : o->components_) {
+            Behaviour* b = c.get();
+            auto drop = [b](std::vector<Behaviour*>& v) { v.erase(std::remove(v.begin(), v.end(), b), v.end()); };
+            drop(all_), drop(fixed_), drop(update_), drop(late_);
+        }
+    }
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                  [&](auto& p) { return std::find(doomed.begin(), doomed.end(), p.get()) != doomed.end(); }),
+                   objects_.end());
+}
+
+// Brings each component of an active object up to date: awake once, then onEnable when it is on.
+void Scene::callEnableState(GameObject& o) {
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Behaviour* b = o.components_[i].get();
+        if (!b->awoken_) {
+            b->awoken_ = true;
+            guarded(b, "awake", [&] { b->awake(); });
+        }
+        if (b->enabled_ && !b->enabledCalled_ && o.activeInHierarchy_ && !o.destroyed_) {
+            b->enabledCalled_ = true;
+            guarded(b, "onEnable", [&] { b->onEnable(); });
+            if (!b->started_) pendingStart_.emplace_back(b);
+        }
+    }
+}
+
+void Scene::activationChanged(GameObject& root) {
+    if (!root.adopted_) return;
+    std::vector<GameObject*> turnedOn, turnedOff;
+    std::function<void(GameObject&, bool)> walk = [&](GameObject& o, bool parentActive) {
+        bool now = parentActive && o.activeSelf_;
+        if (now != o.activeInHierarchy_) (now ? turnedOn : turnedOff).push_back(&o);
+        o.activeInHierarchy_ = now;
+        for (auto* c : o.children_) walk(*c, now);
+    };
+    walk(root, root.parent_ ? root.parent_->activeInHierarchy_ : true);
+    for (GameObject* o : turnedOff)
+        for (auto& c : o->components_) {
+            Behaviour* b = c.get();
+            if (b->enabledCalled_) {
+                b->enabledCalled_ = false;
+                guarded(b, "onDisable", [&] { b->onDisable(); });
+            }
+        }
+    for (GameObject* o : turnedOn)
+        if (o->activeInHierarchy_) callEnableState(*o);
+}
+
+void Scene::behaviourEnabledChanged(Behaviour& b) {
+    if (!b.owner_->adopted_ || !b.owner_->activeInHierarchy_) return;
+    if (b.enabled_ && !b.enabledCalled_) {
+        b.enabledCalled_ = true;
+        guarded(&b, "onEnable", [&] { b.onEnable(); });
+        if (!b.started_) pendingStart_.emplace_back(&b);
+    } else if (!b.enabled_ && b.enabledCalled_) {
+        b.enabledCalled_ = false;
+        guarded(&b, "onDisable", [&] { b.onDisable(); });
+    }
+}
+
+void Scene::destroy(GameObject& object, float delay) {
+    if (object.destroyed_) return;
+    double at = time().time + std::max(0.0f, delay);
+    if (object.destroyAt_ < 0 || at < object.destroyAt_) object.destroyAt_ = at;
+    destroyQueued_ = true;
+}
+
+GameObject* Scene::find(std::string_view name) const {
+    for (auto& o : objects_)
+        if (o->activeInHierarchy_ && !o->destroyed_ && o->name == name) return o.get();
+    return nullptr;
+}
+
+GameObject* Scene::findWithTag(std::string_view tag) const {
+    for (auto& o : objects_)
+        if (o->activeInHierarchy_ && !o->destroyed_ && o->tag == tag) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (o->activeInHierarchy_ && !o->destroyed_ && o->tag == tag) out.push_back(o.get());
+    return out;
+}
+
+GameObject* Scene::findPath(std::string_view path) const {
+    size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (auto* r : roots_) {
+        if (r->name != first || r->destroyed_) continue;
+        if (slash == std::string_view::npos) return r;
+        if (Transform* t = r->transform().find(path.substr(slash + 1))) return &t->gameObject();
+    }
+    return nullptr;
+}
+
+void Scene::forEachObject(const std::function<void(GameObject&)>& fn) const {
+    std::function<void(GameObject&)> walk = [&](GameObject& o) {
+        fn(o);
+        for (auto* c : o.children_) walk(*c);
+    };
+    for (auto* r : std::vector<GameObject*>(roots_)) walk(*r);
+}
+
+void Scene::addSystem(System* system, int order) {
+    removeSystem(system);
+    auto it = std::find_if(systems_.begin(), systems_.end(), [&](const SystemEntry& e) { return e.order > order; });
+    systems_.insert(it, {system, order});
+}
+
+void Scene::removeSystem(System* system) {
+    systems_.erase(std::remove_if(systems_.begin(), systems_.end(), [&](const SystemEntry& e) { return e.system == system; }),
+                   systems_.end());
+}
+
+void Scene::startPending() {
+    // Starts run in creation order; a start that creates objects queues theirs for the next round.
+    while (!pendingStart_.empty()) {
+        auto batch = std::move(pendingStart_);
+        pendingStart_.clear();
+        std::sort(batch.begin(), batch.end(), [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
+            return a.get() && b.get() ? a.get()->order_ < b.get()->order_ : a.get() != nullptr;
+        });
+        for (auto& r : batch) {
+            Behaviour* b = r.get();
+            if (!b || b->started_ || !b->isActiveAndEnabled() || b->owner_->destroyed_) continue;
+            b->started_ = true;
+            guarded(b, "start", [&] { b->start(); });
+        }
+    }
+}
+
+void Scene::runPhase(std::vector<Behaviour*>& list, unsigned phase) {
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = list[i];
+        if (!b || !b->started_ || !b->enabled_ || !b->owner_->activeInHierarchy_ || b->owner_->destroyed_) continue;
+        const char* name = phase == PhaseFixedUpdate ? "fixedUpdate" : phase == PhaseUpdate ? "update" : "lateUpdate";
+        try {
+            if (phase == PhaseFixedUpdate) b->fixedUpdate();
+            else if (phase == PhaseUpdate) b->update();
+            else b->lateUpdate();
+        } catch (...) {
+            guarded(b, name, [] { throw; });
+        }
+    }
+}
+
+void Scene::runRoutineStep(Behaviour& owner, Routine::Handle h) {
+    Ref<Behaviour> alive(&owner);
+    h.resume();
+    if (!alive) return;
+    if (h.done()) {
+        auto error = h.promise().error;
+        auto& list = owner.routines_;
+        list.erase(std::remove(list.begin(), list.end(), h), list.end());
+        h.destroy();
+        if (error) std::rethrow_exception(error);
+    }
+}
+
+void Scene::runRoutines() {
+    const Time& t = time();
+    const size_t n = all_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = all_[i];
+        if (!b || b->routines_.empty() || !b->isActiveAndEnabled() || b->owner_->destroyed_) continue;
+        auto snapshot = b->routines_;
+        Ref<Behaviour> alive(b);
+        for (auto h : snapshot) {
+            if (!alive) break;
+            if (std::find(b->routines_.begin(), b->routines_.end(), h) == b->routines_.end()) continue;
+            auto& p = h.promise();
+            if (p.resumeFrame > t.frameCount || p.resumeAt > t.time + 1e-9) continue;
+            guarded(b, "routine", [&] { runRoutineStep(*b, h); });
+        }
+    }
+}
+
+void Scene::fixedPhase() {
+    Time& t = time();
+    float dt = t.fixedDeltaTime;
+    fixedAccumulator_ += static_cast<double>(t.deltaTime);
+    float frameDelta = t.deltaTime;
+    // A small tolerance keeps 1/60 s frames from dropping a step to rounding.
+    while (t.timeScale > 0 && fixedAccumulator_ + 1e-7 >= dt) {
+        fixedAccumulator_ -= dt;
+        t.inFixedStep = true;
+        t.deltaTime = dt;
+        startPending();
+        runPhase(fixed_, PhaseFixedUpdate);
+        for (auto& s : std::vector<SystemEntry>(systems_)) s.system->physicsStep(dt);
+        t.inFixedStep = false;
+        t.deltaTime = frameDelta;
+    }
+    if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
+}
+
+void Scene::frame(float dt) {
+    Time& t = time();
+    inFrame_ = true;
+    t.unscaledDeltaTime = dt;
+    t.deltaTime = std::min(dt, t.maxDeltaTime) * t.timeScale;
+    t.time += t.deltaTime;
+    t.unscaledTime += dt;
+
+    auto systems = systems_;
+    for (auto& s : systems) s.system->inputPhase();
+    startPending();
+    fixedPhase();
+    startPending();
+    runPhase(update_, PhaseUpdate);
+    for (auto& s : systems) s.system->updatePhase(t.deltaTime);
+    if (t.timeScale > 0) runRoutines();
+    for (auto& s : systems) s.system->tweenPhase(t.deltaTime);
+    for (auto& s : systems) s.system->animatorPhase(t.deltaTime);
+    runPhase(late_, PhaseLateUpdate);
+    destroyPending();
+    for (auto& s : systems) s.system->endFrame();
+    ++t.frameCount;
+    inFrame_ = false;
+
+    if (loadRequested_) {
+        loadRequested_ = false;
+        std::string error;
+        if (!load(pendingLoad_, &error)) log().error("{}", error);
+    }
+}
+
+void Scene::destroyPending() {
+    if (!destroyQueued_) return;
+    destroyQueued_ = false;
+    double now = time().time;
+    std::vector<Ref<GameObject>> due;
+    for (auto& o : objects_) {
+        if (o->destroyAt_ < 0 || o->destroyed_) continue;
+        if (o->destroyAt_ <= now + 1e-9) due.emplace_back(o.get());
+        else destroyQueued_ = true;
+    }
+    for (auto& r : due)
+        if (r) destroyNow(*r);
+}
+
+void Scene::destroyNow(GameObject& root) {
+    std::vector<GameObject*> doomed;
+    std::function<void(GameObject&)> walk = [&](GameObject& o) {
+        if (o.destroyed_) return;
+        o.destroyed_ = true;
+        doomed.push_back(&o);
+        for (auto* c : o.children_) walk(*c);
+    };
+    walk(root);
+    for (GameObject* o : doomed)
+        for (auto& c : o->components_) {
+            Behaviour* b = c.get();
+            if (b->enabledCalled_) {
+                b->enabledCalled_ = false;
+                guarded(b, "onDisable", [&] { b->onDisable(); });
+            }
+            if (b->awoken_) guarded(b, "onDestroy", [&] { b->onDestroy(); });
+            b->stopAllRoutines();
+        }
+    auto& from = root.parent_ ? root.parent_->children_ : roots_;
+    from.erase(std::remove(from.begin(), from.end(), &root), from.end());
+    auto isDoomed = [](Behaviour* b) { return b->owner_->destroyed_; };
+    for (auto* v : {&all_, &fixed_, &update_, &late_}) v->erase(std::remove_if(v->begin(), v->end(), isDoomed), v->end());
+    std::vector<std::unique_ptr<GameObject>> dying;
+    auto keep = std::stable_partition(objects_.begin(), objects_.end(), [](auto& p) { return !p->destroyed_; });
+    for (auto it = keep; it != objects_.end(); ++it) dying.push_back(std::move(*it));
+    objects_.erase(keep, objects_.end());
+    // Children first, so no object outlives a parent pointer it holds.
+    for (auto it = dying.rbegin(); it != dying.rend(); ++it) {
+        (*it)->components_.clear();
+        it->reset();
+    }
+}
+
+void Scene::clear() {
+    for (auto* r : std::vector<GameObject*>(roots_)) destroyNow(*r);
+    for (auto& o : objects_) o->destroyed_ = true;  // detached leftovers of a failed load
+    objects_.clear();
+    roots_.clear();
+    all_.clear(), fixed_.clear(), update_.clear(), late_.clear();
+    pendingStart_.clear();
+    fixedAccumulator_ = 0;
+    destroyQueued_ = false;
+    for (auto& s : std::vector<SystemEntry>(systems_)) s.system->sceneCleared();
+}
+
+void Scene::requestLoad(const std::string& file) {
+    if (!inFrame_) {
+        std::string error;
+        if (!load(file, &error)) log().error("{}", error);
+        return;
+    }
+    pendingLoad_ = file;
+    loadRequested_ = true;
+}
+
+void Scene::quit() {
+    for (auto* b : std::vector<Behaviour*>(all_))
+        if (b->isActiveAndEnabled()) guarded(b, "onApplicationQuit", [&] { b->onApplicationQuit(); });
+}
+
+}  // namespace px

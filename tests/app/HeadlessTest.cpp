@@ -1,0 +1,87 @@
+// The headless runner end to end: it runs a scene, dumps it, repeats itself for a seed, and refuses
+// broken input with a clear message.
+#include "support/Engine.h"
+#include "support/Run.h"
+#include "platform/core/Input.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Headless, RunsASceneAndDumpsItsObjects) {
+    std::string dir = test::tempDir("headless");
+    auto r = test::runPhalanx({"--headless", "--frames", "120", "--scene", test::fixture("scenes/small.json"), "--data-dir",
+                               dir, "--dump", dir + "/out.json"});
+    ASSERT_EQ(r.status, 0) << r.output;
+    auto dump = nlohmann::json::parse(test::readFile(dir + "/out.json"));
+    EXPECT_EQ(dump["frame"], 120);
+    EXPECT_NEAR(dump["time"].get<double>(), 2.0, 1e-4);
+    std::vector<std::string> paths;
+    for (auto& o : dump["objects"]) paths.push_back(o["path"]);
+    EXPECT_EQ(paths, (std::vector<std::string>{"MainCamera", "Sun", "Ground", "Crate", "Crate/Lid"}));
+    auto& lid = dump["objects"][4];
+    EXPECT_EQ(lid["position"], nlohmann::json::parse("[1.0, 1.1, 2.0]"));
+    EXPECT_EQ(lid["components"]["MeshRenderer"]["mesh"], "plane");
+    EXPECT_EQ(dump["objects"][3]["tag"], "SpearCrate");
+}
+
+TEST(Headless, TheSameSeedAndInputGiveTheSameDump) {
+    std::string dir = test::tempDir("determinism");
+    test::writeFile(dir + "/input.jsonl", "{\"frame\": 3, \"type\": \"down\", \"x\": 540, \"y\": 400}\n"
+                                          "{\"frame\": 10, \"type\": \"drag\", \"x\": 600, \"y\": 500}\n"
+                                          "{\"frame\": 20, \"type\": \"up\", \"x\": 600, \"y\": 500}\n");
+    std::string dumps[2];
+    for (int i = 0; i < 2; ++i) {
+        std::string out = dir + "/dump" + std::to_string(i) + ".json";
+        auto r = test::runPhalanx({"--headless", "--seconds", "3", "--seed", "99", "--data-dir", dir + "/data" + std::to_string(i),
+                                   "--input", dir + "/input.jsonl", "--dump", out});
+        ASSERT_EQ(r.status, 0) << r.output;
+        dumps[i] = test::readFile(out);
+    }
+    EXPECT_FALSE(dumps[0].empty());
+    EXPECT_EQ(std::hash<std::string>{}(dumps[0]), std::hash<std::string>{}(dumps[1]));
+}
+
+TEST(Headless, BrokenInputIsRefusedWithAClearMessage) {
+    std::string dir = test::tempDir("headless-broken");
+    test::writeFile(dir + "/bad.json", "{\"objects\": [ {\"name\": 3} ]}");
+    test::writeFile(dir + "/bad.jsonl", "{\"frame\": 1, \"type\": \"down\", \"x\": 1, \"y\": 2}\n{\"frame\": 2, \"type\": \"tap\"}\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::string expect;
+    };
+    std::vector<Case> cases = {
+        {{"--headless", "--scene", dir + "/bad.json"}, "bad.json at /objects/0/name: expected a string"},
+        {{"--headless", "--scene", dir + "/none.json"}, "none.json: file not found"},
+        {{"--headless", "--scene", test::fixture("scenes/small.json"), "--input", dir + "/bad.jsonl"}, "bad.jsonl at line 2"},
+        {{"--headless", "--frames", "many"}, "--frames"},
+        {{"--headless", "--size", "big"}, "WxH"},
+    };
+    for (auto& c : cases) {
+        c.args.insert(c.args.end(), {"--data-dir", dir + "/data"});
+        auto r = test::runPhalanx(c.args);
+        EXPECT_NE(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find(c.expect), std::string::npos) << r.output;
+    }
+}
+
+TEST(InputScript, EventsArriveAtTheStartOfTheirFrame) {
+    std::string dir = test::tempDir("input-script");
+    test::writeFile(dir + "/in.jsonl", "{\"frame\": 2, \"type\": \"up\", \"x\": 5, \"y\": 6}\n\n"
+                                       "{\"frame\": 0, \"type\": \"down\", \"x\": 1.5, \"y\": 2}\n");
+    auto script = px::InputScript::load(dir + "/in.jsonl");
+    ASSERT_EQ(script.entries.size(), 2u);
+    px::Input in;
+    script.feed(0, in);
+    auto events = in.take();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].type, px::PointerEvent::Type::Down);
+    EXPECT_EQ(events[0].position, (px::Vec2{1.5f, 2}));
+    script.feed(1, in);
+    EXPECT_TRUE(in.take().empty());
+    EXPECT_EQ(px::InputScript::line(2, script.entries[1].event), R"({"frame":2,"type":"up","x":5.0,"y":6.0})");
+}
+
+}  // namespace
