@@ -25,8 +25,9 @@ void HandleTable::release(Handle h) {
 }
 
 HandleTable& handles() {
-    static HandleTable table;
-    return table;
+    // Never destroyed: objects held by other statics may release their handles during exit.
+    static HandleTable* table = new HandleTable;
+    return *table;
 }
 
 }  // namespace px::detail

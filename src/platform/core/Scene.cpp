@@ -34,14 +34,12 @@ bool guarded(Behaviour* component, const char* callback, const std::function<voi
 }
 
 Scene::Scene() = default;
-Scene::~Scene() {
-    // Objects die with the process; callbacks would reach systems that are already gone.
-    for (auto& o : objects_) o->destroyed_ = true;
-}
+Scene::~Scene() = default;
 
 Scene& scene() {
-    static Scene s;
-    return s;
+    // Never destroyed: at exit the engine's rooms may already be gone, and components must not reach them.
+    static Scene* s = new Scene;
+    return *s;
 }
 
 GameObject& Scene::createDetached(std::string name, GameObject* parent) {
