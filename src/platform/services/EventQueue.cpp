@@ -1,0 +1,186 @@
+#include "platform/services/EventQueue.h"
+
+#include "platform/services/Log.h"
+
+#include <sqlite3.h>
+
+#include <cassert>
+#include <filesystem>
+
+namespace px {
+
+namespace {
+
+bool isDamage(int code) { return code == SQLITE_NOTADB || code == SQLITE_CORRUPT; }
+
+// "<file>.damaged", or "<file>.damaged.N" for the first N that is free, so no earlier copy is overwritten.
+std::string asideName(const std::string& file) {
+    std::string base = file + ".damaged";
+    std::error_code ec;
+    if (!std::filesystem::exists(base, ec)) return base;
+    for (int n = 1;; ++n) {
+        std::string candidate = base + "." + std::to_string(n);
+        if (!std::filesystem::exists(candidate, ec)) return candidate;
+    }
+}
+
+}  // namespace
+
+EventQueue::EventQueue(std::string file, int limit) : file_(std::move(file)), limit_(limit) {
+    assert(limit_ > 0);
+    OpenResult result = open();
+    if (result == OpenResult::Damaged) {
+        std::string why = damage_.empty() ? db_->error() : damage_;
+        close();
+        moveAside(why);
+        result = open();
+    }
+    if (result != OpenResult::Ok) close();
+}
+
+EventQueue::~EventQueue() { close(); }
+
+void EventQueue::close() {
+    insert_.reset();
+    trim_.reset();
+    select_.reset();
+    delete_.reset();
+    count_.reset();
+    db_.reset();
+}
+
+EventQueue::OpenResult EventQueue::open() {
+    std::error_code ec;
+    std::filesystem::path parent = std::filesystem::path(file_).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+
+    db_ = std::make_unique<SqliteDatabase>(file_);
+    if (!db_->ok()) {
+        if (isDamage(db_->errorCode())) return OpenResult::Damaged;
+        log().error("Cannot open the analytics queue {}: {}", file_, db_->error());
+        return OpenResult::Failed;
+    }
+    // WAL with full syncs: a commit is on disk when it returns, and a reader (the events listing)
+    // never blocks the game's writes.
+    if (!db_->exec("PRAGMA journal_mode=WAL") || !db_->exec("PRAGMA synchronous=FULL")) {
+        if (isDamage(db_->errorCode())) return OpenResult::Damaged;
+        log().error("Cannot open the analytics queue {}: {}", file_, db_->error());
+        return OpenResult::Failed;
+    }
+    {
+        SqliteStatement check(*db_, "PRAGMA quick_check");
+        if (!check.ok() || check.step() != SqliteStatement::Step::Row) {
+            if (isDamage(db_->errorCode())) return OpenResult::Damaged;
+            log().error("Cannot check the analytics queue {}: {}", file_, db_->error());
+            return OpenResult::Failed;
+        }
+        if (std::string verdict = check.columnText(0); verdict != "ok") {
+            damage_ = "integrity check: " + verdict;
+            return OpenResult::Damaged;
+        }
+    }
+    if (!db_->exec("CREATE TABLE IF NOT EXISTS events ("
+                   "id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL, params TEXT NOT NULL)")) {
+        if (isDamage(db_->errorCode())) return OpenResult::Damaged;
+        log().error("Cannot set up the analytics queue {}: {}", file_, db_->error());
+        return OpenResult::Failed;
+    }
+
+    insert_ = std::make_unique<SqliteStatement>(*db_, "INSERT INTO events (name, params) VALUES (?1, ?2)");
+    // A negative LIMIT means "no limit" in SQLite, hence the max(0, ...).
+    trim_ = std::make_unique<SqliteStatement>(
+        *db_, "DELETE FROM events WHERE id IN (SELECT id FROM events ORDER BY id "
+              "LIMIT max(0, (SELECT count(*) FROM events) - ?1))");
+    select_ = std::make_unique<SqliteStatement>(*db_, "SELECT id, name, params FROM events ORDER BY id LIMIT ?1");
+    delete_ = std::make_unique<SqliteStatement>(*db_, "DELETE FROM events WHERE id = ?1");
+    count_ = std::make_unique<SqliteStatement>(*db_, "SELECT count(*) FROM events");
+    for (auto* s : {insert_.get(), trim_.get(), select_.get(), delete_.get(), count_.get()}) {
+        if (!s->ok()) {
+            if (isDamage(db_->errorCode())) return OpenResult::Damaged;
+            log().error("Cannot set up the analytics queue {}: {}", file_, db_->error());
+            return OpenResult::Failed;
+        }
+    }
+    return OpenResult::Ok;
+}
+
+void EventQueue::moveAside(const std::string& why) {
+    std::string aside = asideName(file_);
+    std::error_code ec;
+    std::filesystem::rename(file_, aside, ec);
+    if (ec) {
+        log().error("The analytics queue {} is damaged ({}) and cannot be moved aside: {}", file_, why, ec.message());
+        return;
+    }
+    // The journal files belong to the damaged database; they go with it.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::error_code ignored;
+        if (std::filesystem::exists(file_ + suffix, ignored)) std::filesystem::rename(file_ + suffix, aside + suffix, ignored);
+    }
+    log().error("The analytics queue {} is damaged ({}); kept it as {} and started a new queue", file_, why, aside);
+}
+
+int EventQueue::push(std::string_view name, std::string_view params) {
+    if (!usable()) return -1;
+    SqliteTransaction transaction(*db_);
+    bool stored = transaction.ok();
+    if (stored) {
+        insert_->bind(1, name).bind(2, params);
+        stored = insert_->step() == SqliteStatement::Step::Done;
+        insert_->reset();
+    }
+    int dropped = 0;
+    if (stored) {
+        trim_->bind(1, static_cast<std::int64_t>(limit_));
+        stored = trim_->step() == SqliteStatement::Step::Done;
+        dropped = db_->changes();
+        trim_->reset();
+    }
+    if (stored) stored = transaction.commit();
+    if (!stored) {
+        log().error("Cannot store the analytics event \"{}\" in {}: {}", name, file_, db_->error());
+        return -1;
+    }
+    if (dropped > 0)
+        log().error("The analytics queue {} is full ({} events): dropped the oldest {} event(s)", file_, limit_, dropped);
+    return dropped;
+}
+
+std::vector<QueuedEvent> EventQueue::oldest(int count) {
+    std::vector<QueuedEvent> events;
+    if (!usable() || count <= 0) return events;
+    select_->bind(1, static_cast<std::int64_t>(count));
+    SqliteStatement::Step step;
+    while ((step = select_->step()) == SqliteStatement::Step::Row)
+        events.push_back({select_->columnInt(0), select_->columnText(1), select_->columnText(2)});
+    if (step == SqliteStatement::Step::Error)
+        log().error("Cannot read the analytics queue {}: {}", file_, db_->error());
+    select_->reset();
+    return events;
+}
+
+bool EventQueue::remove(const std::vector<std::int64_t>& ids) {
+    if (!usable()) return false;
+    if (ids.empty()) return true;
+    SqliteTransaction transaction(*db_);
+    bool removed = transaction.ok();
+    for (std::size_t i = 0; removed && i < ids.size(); ++i) {
+        delete_->bind(1, ids[i]);
+        removed = delete_->step() == SqliteStatement::Step::Done;
+        delete_->reset();
+    }
+    if (removed) removed = transaction.commit();
+    if (!removed) log().error("Cannot remove sent events from the analytics queue {}: {}", file_, db_->error());
+    return removed;
+}
+
+int EventQueue::size() {
+    if (!usable()) return 0;
+    int n = 0;
+    if (count_->step() == SqliteStatement::Step::Row) n = static_cast<int>(count_->columnInt(0));
+    else log().error("Cannot read the analytics queue {}: {}", file_, db_->error());
+    count_->reset();
+    return n;
+}
+
+}  // namespace px

@@ -1,0 +1,63 @@
+#pragma once
+// The analytics client's durable buffer: a bounded queue of events in an SQLite file. Each event is
+// on disk (WAL, synchronous commits) when push() returns, so it survives the process being killed.
+// Used from one thread only (the game's main thread).
+#include "platform/services/Sqlite.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace px {
+
+struct QueuedEvent {
+    std::int64_t id = 0;  // grows with every event; the oldest event has the smallest id
+    std::string name;
+    std::string params;  // the parameters as the text of a JSON object, in reporting order
+};
+
+class EventQueue {
+public:
+    // Opens the queue in `file`, creating it when missing. A file that is not a sound SQLite
+    // database is kept beside it as "<file>.damaged" (numbered when that exists) and a fresh
+    // queue starts; the error log names both files. `limit` is the most events kept (> 0).
+    EventQueue(std::string file, int limit);
+    ~EventQueue();
+    EventQueue(const EventQueue&) = delete;
+    EventQueue& operator=(const EventQueue&) = delete;
+
+    // False when the file could not be opened at all (the reason was logged); every call then does nothing.
+    bool usable() const { return db_ != nullptr; }
+    const std::string& file() const { return file_; }
+
+    // Stores one event. When the queue holds more than `limit` events afterwards, the oldest are
+    // dropped, with a log line. Returns the number dropped, or -1 when the event was not stored
+    // (the reason was logged).
+    int push(std::string_view name, std::string_view params);
+    // Up to `count` events, oldest first.
+    std::vector<QueuedEvent> oldest(int count);
+    // Deletes the events with these ids; ids no longer queued are ignored. False on a storage failure (logged).
+    bool remove(const std::vector<std::int64_t>& ids);
+    int size();
+
+private:
+    enum class OpenResult { Ok, Damaged, Failed };
+    OpenResult open();
+    void close();
+    void moveAside(const std::string& why);
+
+    std::string file_;
+    int limit_;
+    std::string damage_;  // what the integrity check found, when it found something
+    // Statements before the database in destruction order: they are declared after it.
+    std::unique_ptr<SqliteDatabase> db_;
+    std::unique_ptr<SqliteStatement> insert_;
+    std::unique_ptr<SqliteStatement> trim_;
+    std::unique_ptr<SqliteStatement> select_;
+    std::unique_ptr<SqliteStatement> delete_;
+    std::unique_ptr<SqliteStatement> count_;
+};
+
+}  // namespace px
