@@ -1,0 +1,164 @@
+#include "platform/services/Analytics.h"
+
+#include "platform/services/Log.h"
+#include "platform/services/Storage.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace px {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Game text is expected to be UTF-8; anything else is sent with replacement characters rather than dropped.
+std::string dump(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+bool isHttpAddress(const std::string& url) { return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0; }
+
+// A header value must be visible ASCII: anything else could end the header early or forge another.
+bool fitsInHeader(const std::string& key) {
+    return std::all_of(key.begin(), key.end(), [](char c) { return c > 0x20 && c < 0x7f; });
+}
+
+}  // namespace
+
+AnalyticsSettings AnalyticsSettings::fromEnvironment() {
+    AnalyticsSettings settings;
+    settings.queueFile = storage().path("analytics.db");
+    settings.http.url = environment("PHALANX_ANALYTICS_URL");
+    settings.http.key = environment("PHALANX_ANALYTICS_KEY");
+    return settings;
+}
+
+Analytics::Analytics(AnalyticsSettings settings) : queue_(settings.queueFile, kQueueLimit) {
+    queued_ = queue_.size();
+    // Neither the address nor the key is written to the log: either may carry a secret.
+    if (settings.http.url.empty()) return;
+    if (!isHttpAddress(settings.http.url)) {
+        log().error("PHALANX_ANALYTICS_URL is not an http:// or https:// address; analytics events stay queued");
+        return;
+    }
+    if (!fitsInHeader(settings.http.key)) {
+        log().error("PHALANX_ANALYTICS_KEY holds characters that cannot go in a header; analytics events stay queued");
+        return;
+    }
+    sender_ = std::make_unique<BatchSender>(std::move(settings.http));
+}
+
+Analytics::~Analytics() = default;
+
+void Analytics::reportEvent(std::string_view name, const EventParameters& params) {
+    if (name.empty()) {
+        log().error("An analytics event without a name was not stored");
+        return;
+    }
+    Json object = Json::object();
+    for (const auto& [key, value] : params) object[key] = value;
+    int dropped = queue_.push(name, dump(object));
+    if (dropped >= 0) queued_ += 1 - dropped;
+}
+
+void Analytics::tick(double realSeconds) {
+    // A clock that jumps backwards, or a NaN, must not stall the timers.
+    if (!(realSeconds > 0.0)) realSeconds = 0.0;
+    runningTime_ += realSeconds;
+    sinceLastBatch_ += realSeconds;
+    if (!sender_) return;
+    if (sender_->busy()) {
+        std::optional<BatchResult> result = sender_->takeResult();
+        if (!result) return;
+        apply(*result);
+    }
+    if (queued_ == 0 || runningTime_ < retryAt_) return;
+    bool due = queued_ >= kSendAtCount || sinceLastBatch_ >= kSendInterval || failures_ > 0;
+    if (due) startBatch();
+}
+
+void Analytics::flush() {
+    waitForSend();
+    if (!sender_) return;
+    while (queued_ > 0 && startBatch()) {
+        BatchResult result = sender_->waitResult();
+        apply(result);
+        if (!result.delivered) break;
+    }
+}
+
+void Analytics::waitForSend() {
+    if (sender_ && sender_->busy()) apply(sender_->waitResult());
+}
+
+bool Analytics::sending() const { return sender_ && sender_->busy(); }
+
+double Analytics::retryDelay() const {
+    if (failures_ == 0) return 0.0;
+    return std::min(kFirstRetryDelay * std::pow(2.0, failures_ - 1), kLongestRetryDelay);
+}
+
+std::vector<std::string> Analytics::queuedEventLines() {
+    std::vector<std::string> lines;
+    for (const QueuedEvent& event : queue_.oldest(kQueueLimit)) {
+        Json params = Json::parse(event.params, nullptr, false);
+        if (!params.is_object()) {
+            log().error("Analytics event {} in {} has damaged parameters: {}", event.id, queue_.file(), event.params);
+            params = Json::object();
+        }
+        lines.push_back(dump(Json{{"name", event.name}, {"params", std::move(params)}}));
+    }
+    return lines;
+}
+
+bool Analytics::startBatch() {
+    std::vector<QueuedEvent> events = queue_.oldest(kBatchSize);
+    Json batch = Json::array();
+    std::vector<std::int64_t> ids;
+    std::vector<std::int64_t> damaged;
+    for (const QueuedEvent& event : events) {
+        Json params = Json::parse(event.params, nullptr, false);
+        // Only a hand-edited file can hold such a row; it could never be sent, so it must not block the queue.
+        if (!params.is_object()) {
+            log().error("Analytics event {} in {} has damaged parameters and was dropped: {}", event.id, queue_.file(), event.params);
+            damaged.push_back(event.id);
+            continue;
+        }
+        batch.push_back(Json{{"name", event.name}, {"params", std::move(params)}});
+        ids.push_back(event.id);
+    }
+    if (!damaged.empty() && queue_.remove(damaged)) queued_ = queue_.size();
+    if (ids.empty()) return false;
+    sender_->post(std::move(ids), dump(Json{{"events", std::move(batch)}}));
+    sinceLastBatch_ = 0.0;
+    return true;
+}
+
+void Analytics::apply(const BatchResult& result) {
+    if (result.delivered) {
+        failures_ = 0;
+        retryAt_ = 0.0;
+        if (queue_.remove(result.ids)) queued_ = queue_.size();
+        log().info("Analytics: delivered {} event(s)", result.ids.size());
+        return;
+    }
+    ++failures_;
+    retryAt_ = runningTime_ + retryDelay();
+    std::string reason = result.status != 0 ? "HTTP " + std::to_string(result.status) : result.error;
+    log().error("Analytics: a batch of {} event(s) was not delivered ({}); next try in {} s", result.ids.size(), reason,
+                retryDelay());
+}
+
+Analytics& analytics() {
+    static Analytics client(AnalyticsSettings::fromEnvironment());
+    return client;
+}
+
+}  // namespace px

@@ -1,0 +1,95 @@
+#pragma once
+// The analytics client. The game reports events (a name and text parameters in order); they wait
+// in a durable queue in the data folder ("analytics.db") and go to the endpoint named by the
+// setting PHALANX_ANALYTICS_URL as JSON batches:
+//   {"events": [{"name": "level_start", "params": {"level_number": "3"}}, ...]}
+// An event leaves the queue only once the endpoint has answered 2xx for its batch, so delivery is
+// at least once: a batch whose answer is lost is sent again.
+//
+// Main thread only. The engine calls tick() once per frame and flush() at application quit; the
+// HTTP request itself runs on a worker thread, so a slow endpoint never holds up a frame.
+#include "platform/services/BatchSender.h"
+#include "platform/services/EventQueue.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace px {
+
+// Parameters in the order they were given; keys are expected to be distinct (a repeated key keeps
+// its first place and takes the last value).
+using EventParameters = std::vector<std::pair<std::string, std::string>>;
+
+struct AnalyticsSettings {
+    std::string queueFile;  // the SQLite file of the queue
+    HttpSettings http;      // an empty url means no endpoint: events stay queued
+
+    // The queue in the data folder, the endpoint from PHALANX_ANALYTICS_URL and the optional key
+    // from PHALANX_ANALYTICS_KEY.
+    static AnalyticsSettings fromEnvironment();
+};
+
+class Analytics {
+public:
+    static constexpr int kSendAtCount = 30;          // this many queued events start a batch at once
+    static constexpr double kSendInterval = 30.0;    // seconds of running time between batches otherwise
+    static constexpr int kBatchSize = 100;           // most events in one batch
+    static constexpr int kQueueLimit = 1000;         // most events kept; the oldest go first
+    static constexpr double kFirstRetryDelay = 5.0;  // seconds after a failed batch, doubled after each
+    static constexpr double kLongestRetryDelay = 300.0;
+
+    // Opens (or creates) the queue. An endpoint that is not an http:// or https:// address, or a
+    // key that a header cannot carry, is refused with an error line: events then stay queued.
+    explicit Analytics(AnalyticsSettings settings);
+    // A batch still out is cut short and stays queued.
+    ~Analytics();
+    Analytics(const Analytics&) = delete;
+    Analytics& operator=(const Analytics&) = delete;
+
+    // Stores the event; it is on disk when this returns. Never sends by itself: the next tick() does.
+    void reportEvent(std::string_view name, const EventParameters& params);
+    // Once per frame, with the real seconds since the last call. Collects the answer of the batch
+    // out, if it has come, and starts the next batch when one is due: kSendAtCount events queued,
+    // kSendInterval seconds since the last batch, or the retry time after a failure. Never blocks.
+    void tick(double realSeconds);
+    // At application quit: sends every queued event now, batch after batch, waiting for each answer
+    // (each request is bounded by the HTTP timeouts), whatever the retry delay; stops at the first
+    // batch that fails. Does nothing without an endpoint.
+    void flush();
+    // Blocks until the batch out, if any, has its answer, and applies it as tick() would.
+    void waitForSend();
+
+    int queuedCount() const { return queued_; }
+    // The queued events, oldest first, one JSON object a line, parameters in reporting order:
+    //   {"name":"level_finish","params":{"level_number":"3","result":"Win"}}
+    std::vector<std::string> queuedEventLines();
+    // True while a batch is out.
+    bool sending() const;
+    // True when an endpoint is set and usable.
+    bool canSend() const { return sender_ != nullptr; }
+    // Seconds that the last failures impose before the next try (0 after a delivered batch).
+    double retryDelay() const;
+    // Seconds of running time counted by tick().
+    double runningTime() const { return runningTime_; }
+
+private:
+    bool startBatch();
+    void apply(const BatchResult& result);
+
+    EventQueue queue_;
+    std::unique_ptr<BatchSender> sender_;
+    int queued_ = 0;
+    double runningTime_ = 0.0;
+    double sinceLastBatch_ = 0.0;
+    int failures_ = 0;
+    double retryAt_ = 0.0;
+};
+
+// The client's single shared instance, made on first use from AnalyticsSettings::fromEnvironment()
+// (so the data folder must be chosen before).
+Analytics& analytics();
+
+}  // namespace px

@@ -1,0 +1,154 @@
+#include "platform/services/BatchSender.h"
+
+#include <curl/curl.h>
+
+#include <cassert>
+#include <memory>
+
+namespace px {
+
+namespace {
+
+struct EasyDeleter {
+    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+struct ListDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using Easy = std::unique_ptr<CURL, EasyDeleter>;
+using HeaderList = std::unique_ptr<curl_slist, ListDeleter>;
+
+// The answer's body is of no use to us; reading it keeps the connection reusable.
+size_t discardBody(char*, size_t size, size_t count, void*) { return size * count; }
+
+// Returning non-zero aborts the transfer: used when the sender is being destroyed.
+int abortWhenStopping(void* stopping, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<std::atomic<bool>*>(stopping)->load() ? 1 : 0;
+}
+
+void initCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+}  // namespace
+
+BatchSender::BatchSender(HttpSettings settings) : settings_(std::move(settings)) {}
+
+BatchSender::~BatchSender() {
+    if (!worker_.joinable()) return;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    worker_.join();
+}
+
+bool BatchSender::busy() const {
+    std::lock_guard lock(mutex_);
+    return busy_;
+}
+
+void BatchSender::post(std::vector<std::int64_t> ids, std::string body) {
+    {
+        std::lock_guard lock(mutex_);
+        assert(!busy_);
+        busy_ = true;
+        job_.emplace(std::move(ids), std::move(body));
+    }
+    // The worker starts with the first batch, so a client that never sends has no thread.
+    if (!worker_.joinable()) {
+        initCurlOnce();
+        worker_ = std::thread([this] { run(); });
+    }
+    wake_.notify_all();
+}
+
+std::optional<BatchResult> BatchSender::takeResult() {
+    std::lock_guard lock(mutex_);
+    if (!result_) return std::nullopt;
+    std::optional<BatchResult> taken = std::move(result_);
+    result_.reset();
+    busy_ = false;
+    return taken;
+}
+
+BatchResult BatchSender::waitResult() {
+    std::unique_lock lock(mutex_);
+    assert(busy_);
+    wake_.wait(lock, [this] { return result_.has_value(); });
+    BatchResult taken = std::move(*result_);
+    result_.reset();
+    busy_ = false;
+    return taken;
+}
+
+void BatchSender::run() {
+    for (;;) {
+        std::pair<std::vector<std::int64_t>, std::string> job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || job_.has_value(); });
+            if (stopping_) return;
+            job = std::move(*job_);
+            job_.reset();
+        }
+        BatchResult result = send(job.first, job.second);
+        {
+            std::lock_guard lock(mutex_);
+            result_ = std::move(result);
+        }
+        wake_.notify_all();
+    }
+}
+
+BatchResult BatchSender::send(const std::vector<std::int64_t>& ids, const std::string& body) {
+    // One handle per batch keeps the worker free of state between batches; a batch goes out at
+    // most every few seconds, so connection reuse would buy nothing.
+    BatchResult result;
+    result.ids = ids;
+    Easy easy(curl_easy_init());
+    if (!easy) {
+        result.error = "cannot start an HTTP request";
+        return result;
+    }
+    HeaderList headers(curl_slist_append(nullptr, "Content-Type: application/json"));
+    // Without this libcurl asks for "100 Continue" on bodies over 1 KiB and waits a second for it.
+    if (headers && !curl_slist_append(headers.get(), "Expect:")) headers.reset();
+    // curl_slist_append returns the list it was given, or nothing when it could not grow it.
+    if (headers && !settings_.key.empty() &&
+        !curl_slist_append(headers.get(), ("Authorization: Bearer " + settings_.key).c_str()))
+        headers.reset();
+    if (!headers) {
+        result.error = "cannot build the request headers";
+        return result;
+    }
+    char errorText[CURL_ERROR_SIZE] = {};
+    CURL* h = easy.get();
+    curl_easy_setopt(h, CURLOPT_URL, settings_.url.c_str());
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_POST, 1L);
+    curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.data());
+    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings_.connectTimeout.count()));
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(settings_.totalTimeout.count()));
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, discardBody);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, abortWhenStopping);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &stopping_);
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
+
+    CURLcode code = curl_easy_perform(h);
+    if (code != CURLE_OK) {
+        result.error = errorText[0] ? errorText : curl_easy_strerror(code);
+        return result;
+    }
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &result.status);
+    result.delivered = result.status >= 200 && result.status < 300;
+    return result;
+}
+
+}  // namespace px
