@@ -1,6 +1,7 @@
 #include "platform/LoopbackHttpServer.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Log.h"
+#include "platform/services/Sqlite.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -342,6 +343,25 @@ TEST_F(AnalyticsTest, ADamagedQueueFileIsKeptAsideAndANewQueueStarts) {
 
     reportNumbered(client, 2);
     EXPECT_EQ(client.queuedCount(), 2);
+}
+
+// A row that cannot be sent (edited by hand) must not hold back the events behind it.
+TEST_F(AnalyticsTest, AnEventWithDamagedParametersIsDroppedAndTheRestSent) {
+    LoopbackHttpServer server({200});
+    {
+        Analytics client(settings());
+        reportNumbered(client, 3);
+    }
+    {
+        px::SqliteDatabase db((dir_ / "analytics.db").string());
+        ASSERT_TRUE(db.exec("UPDATE events SET params = 'not json' WHERE id = (SELECT min(id) FROM events)"));
+    }
+    Analytics client(settings(server.url()));
+    client.flush();
+    ASSERT_EQ(server.requestCount(), 1);
+    EXPECT_EQ(levelsIn(server.requests().front()), range(1, 2));
+    EXPECT_EQ(client.queuedCount(), 0);
+    EXPECT_EQ(logged_.count(LogLevel::Error, "damaged parameters"), 1);
 }
 
 }  // namespace

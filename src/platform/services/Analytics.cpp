@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace px {
 
@@ -28,6 +29,14 @@ bool isHttpAddress(const std::string& url) { return url.rfind("http://", 0) == 0
 // A header value must be visible ASCII: anything else could end the header early or forge another.
 bool fitsInHeader(const std::string& key) {
     return std::all_of(key.begin(), key.end(), [](char c) { return c > 0x20 && c < 0x7f; });
+}
+
+// The event as it is listed and sent; nothing when its stored parameters are not a JSON object,
+// which only a hand-edited file can hold.
+std::optional<Json> eventJson(const QueuedEvent& event) {
+    Json params = Json::parse(event.params, nullptr, false);
+    if (!params.is_object()) return std::nullopt;
+    return Json{{"name", event.name}, {"params", std::move(params)}};
 }
 
 }  // namespace
@@ -108,31 +117,25 @@ double Analytics::retryDelay() const {
 std::vector<std::string> Analytics::queuedEventLines() {
     std::vector<std::string> lines;
     for (const QueuedEvent& event : queue_.oldest(kQueueLimit)) {
-        Json params = Json::parse(event.params, nullptr, false);
-        if (!params.is_object()) {
-            log().error("Analytics event {} in {} has damaged parameters: {}", event.id, queue_.file(), event.params);
-            params = Json::object();
-        }
-        lines.push_back(dump(Json{{"name", event.name}, {"params", std::move(params)}}));
+        if (std::optional<Json> json = eventJson(event)) lines.push_back(dump(*json));
+        else log().error("Analytics event {} in {} has damaged parameters: {}", event.id, queue_.file(), event.params);
     }
     return lines;
 }
 
 bool Analytics::startBatch() {
-    std::vector<QueuedEvent> events = queue_.oldest(kBatchSize);
     Json batch = Json::array();
     std::vector<std::int64_t> ids;
     std::vector<std::int64_t> damaged;
-    for (const QueuedEvent& event : events) {
-        Json params = Json::parse(event.params, nullptr, false);
-        // Only a hand-edited file can hold such a row; it could never be sent, so it must not block the queue.
-        if (!params.is_object()) {
+    for (const QueuedEvent& event : queue_.oldest(kBatchSize)) {
+        if (std::optional<Json> json = eventJson(event)) {
+            batch.push_back(std::move(*json));
+            ids.push_back(event.id);
+        } else {
+            // Such an event can never be sent; kept, it would stop every batch behind it.
             log().error("Analytics event {} in {} has damaged parameters and was dropped: {}", event.id, queue_.file(), event.params);
             damaged.push_back(event.id);
-            continue;
         }
-        batch.push_back(Json{{"name", event.name}, {"params", std::move(params)}});
-        ids.push_back(event.id);
     }
     if (!damaged.empty() && queue_.remove(damaged)) queued_ = queue_.size();
     if (ids.empty()) return false;
