@@ -2,6 +2,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/Log.h"
 #include "platform/services/Sqlite.h"
+#include "support/Engine.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -9,7 +10,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,9 +27,7 @@ using pxtest::RefusingPort;
 class AnalyticsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "phalanx-analytics-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        dir_ = test::tempDir("analytics");
         // A proxy from the environment must not stand between the client and the loopback endpoint.
         ::setenv("no_proxy", "127.0.0.1", 1);
         px::log().setConsole(false);
@@ -62,6 +60,9 @@ protected:
             levels.push_back(std::stoi(event.at("params").at("level_number").get<std::string>()));
         return levels;
     }
+
+    // A fresh data folder, for a table of cases that each need an empty queue.
+    void freshFolder() { dir_ = test::tempDir("analytics"); }
 
     static std::vector<int> range(int first, int count) {
         std::vector<int> r;
@@ -162,8 +163,7 @@ TEST_F(AnalyticsTest, ABatchStartsAtThirtyEventsOrAfterThirtySeconds) {
     const Case cases[] = {{29, 0.0, false}, {30, 0.0, true}, {1, 29.5, false}, {1, 30.0, true}, {0, 60.0, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.events << " events, " << c.seconds << " s");
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        freshFolder();
         LoopbackHttpServer server({200});
         Analytics client(settings(server.url()));
         reportNumbered(client, c.events);
@@ -236,8 +236,7 @@ TEST_F(AnalyticsTest, AFailingEndpointKeepsTheEventsAndBacksOff) {
     };
     for (Case c : {Case{"HTTP 500", false}, Case{"refused", true}}) {
         SCOPED_TRACE(c.what);
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        freshFolder();
         logged_.clear();
         LoopbackHttpServer server({500, 503, 200});
         RefusingPort refusing;
@@ -333,13 +332,11 @@ TEST_F(AnalyticsTest, UnsafeSettingsAreRefusedAndEventsStayQueued) {
 
 TEST_F(AnalyticsTest, ADamagedQueueFileIsKeptAsideAndANewQueueStarts) {
     const std::string garbage = "this is not a database, but it may be someone's evidence\n";
-    std::ofstream(dir_ / "analytics.db") << garbage;
+    test::writeFile((dir_ / "analytics.db").string(), garbage);
     Analytics client(settings());
     EXPECT_EQ(logged_.count(LogLevel::Error, (dir_ / "analytics.db").string()), 1);
     EXPECT_TRUE(logged_.contains("analytics.db.damaged"));
-    std::ifstream aside(dir_ / "analytics.db.damaged");
-    std::string kept((std::istreambuf_iterator<char>(aside)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(kept, garbage);
+    EXPECT_EQ(test::readFile((dir_ / "analytics.db.damaged").string()), garbage);
 
     reportNumbered(client, 2);
     EXPECT_EQ(client.queuedCount(), 2);
