@@ -1,5 +1,6 @@
 #include "app/Tools.h"
 
+#include "platform/services/Analytics.h"
 #include "platform/services/Storage.h"
 
 #include <iostream>
@@ -27,8 +28,8 @@ int saveReset(const Options& o) {
 
 int listEvents(const Options& o) {
     useDataDir(o);
-    std::cerr << "phalanx: the analytics queue is not built yet\n";
-    return 2;
+    for (const auto& line : px::analytics().queuedEventLines()) std::cout << line << "\n";
+    return 0;
 }
 
 }  // namespace app

@@ -159,9 +159,29 @@ void Analytics::apply(const BatchResult& result) {
                 retryDelay());
 }
 
-Analytics& analytics() {
-    static Analytics client(AnalyticsSettings::fromEnvironment());
+namespace {
+std::unique_ptr<Analytics>& sharedClient() {
+    static std::unique_ptr<Analytics> client;
     return client;
 }
+std::string& sharedQueueFile() {
+    static std::string file;
+    return file;
+}
+}  // namespace
+
+Analytics& analytics() {
+    // A change of data folder (a test, the tools) opens the queue of the new folder.
+    std::string file = storage().path("analytics.db");
+    auto& client = sharedClient();
+    if (!client || sharedQueueFile() != file) {
+        client.reset();
+        client = std::make_unique<Analytics>(AnalyticsSettings::fromEnvironment());
+        sharedQueueFile() = file;
+    }
+    return *client;
+}
+
+Analytics* analyticsIfOpen() { return sharedClient().get(); }
 
 }  // namespace px

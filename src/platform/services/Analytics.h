@@ -88,8 +88,10 @@ private:
     double retryAt_ = 0.0;
 };
 
-// The client's single shared instance, made on first use from AnalyticsSettings::fromEnvironment()
-// (so the data folder must be chosen before).
+// The client's shared instance for the current data folder, made on first use from
+// AnalyticsSettings::fromEnvironment() and made anew when the data folder changes.
 Analytics& analytics();
+// The shared client if something has used it, else nullptr (the frame ticks only a client in use).
+Analytics* analyticsIfOpen();
 
 }  // namespace px
