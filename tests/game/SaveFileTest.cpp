@@ -1,0 +1,329 @@
+// The save file: what is written, what reads back, and what a damaged or foreign file does.
+#include "game/level/SaveData.h"
+#include "game/level/SaveFormat.h"
+#include "game/level/SaveSystem.h"
+#include "game/level/UserData.h"
+#include "platform/services/Log.h"
+#include "platform/services/Storage.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <climits>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+const fs::path kSaves = fs::path(PHALANX_TEST_FIXTURES) / "saves";
+
+Bytes readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeFile(const fs::path& file, const Bytes& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// Each test gets its own empty data folder.
+class SaveFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "phalanx-save-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        px::storage().setDataDir(folder.string());
+    }
+    void TearDown() override {
+        px::storage().setDataDir("");
+        std::error_code ec;
+        fs::permissions(folder, fs::perms::owner_all, ec);
+        fs::remove_all(folder, ec);
+    }
+
+    fs::path saveFile() const { return folder / "logs.olvro"; }
+
+    fs::path folder;
+};
+
+// A record some levels into a game, with values that catch byte-order, type and member mix-ups:
+// every member differs from its fresh-start value and from its neighbours.
+UserData progressedUser() {
+    UserData user;
+    int next = 100;
+    bool flag = true;
+    progress::forEachMember(user, [&](const char*, auto& value) {
+        using T = std::remove_reference_t<decltype(value)>;
+        if constexpr (std::is_same_v<T, bool>) {
+            value = flag;
+            flag = !flag;
+        } else {
+            value = static_cast<T>(next);
+            next += 37;
+        }
+    });
+    user.level = 57;  // above the last level: kept as stored
+    user.appMetricaLevel = INT_MAX;
+    user.bossIndex = INT_MIN;
+    user.spearRank = -1;
+    user.rankCost = 0.1f;
+    user.currentRankCost = -0.0f;
+    user.rankFillProgress = std::numeric_limits<float>::denorm_min();
+    user.Chariot2rankTargetCost = 0x01020304;
+    return user;
+}
+
+TEST_F(SaveFileTest, SaveThenLoadGivesBackEveryMemberBitForBit) {
+    const UserData user = progressedUser();
+    SaveSystem::Save(user);
+
+    px::LogCapture log;
+    const auto loaded = SaveSystem::Load();
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(progress::identical(*loaded, user)) << saveDataToJson(*loaded);
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_FALSE(fs::exists(SaveSystem::temporaryPath()));
+
+    UserData restored;
+    restored.loadProgress();
+    EXPECT_TRUE(progress::identical(restored, user));
+}
+
+TEST_F(SaveFileTest, FreshStartRecordHasTheExactLayout) {
+    const Bytes bytes = encodeSaveData(SaveData());
+    // The golden file is written by a second, separate encoder (make_saves.py in the fixtures).
+    EXPECT_EQ(bytes, readFile(kSaves / "fresh_start.olvro"));
+    ASSERT_EQ(bytes.size(), 764u);
+
+    const Bytes header = {0x00, 1, 0, 0, 0, 0xff, 0xff, 0xff, 0xff, 1, 0, 0, 0, 0, 0, 0, 0,  // root 1, header -1, version 1.0
+                          0x0c, 2, 0, 0, 0, 12, 'P', 'h', 'a', 'l', 'a', 'n', 'x', '.', 'G', 'a', 'm', 'e',
+                          0x05, 1, 0, 0, 0, 8, 'S', 'a', 'v', 'e', 'D', 'a', 't', 'a', 32, 0, 0, 0, 5, 'l', 'e', 'v', 'e', 'l'};
+    EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + std::ptrdiff_t(header.size())), header);
+
+    // The member kinds and primitive types sit just before the library id, the 110 value bytes and
+    // the message end.
+    const auto types = bytes.end() - 1 - 110 - 4 - 64;
+    EXPECT_EQ(Bytes(types, types + 32), Bytes(32, 0));
+    Bytes primitives = {8, 8, 8, 11, 11, 11};
+    primitives.insert(primitives.end(), 14, 8);
+    primitives.insert(primitives.end(), 6, 1);
+    primitives.insert(primitives.end(), 6, 8);
+    EXPECT_EQ(Bytes(types + 32, types + 64), primitives);
+    EXPECT_EQ(Bytes(types + 64, types + 68), (Bytes{2, 0, 0, 0}));
+    EXPECT_EQ(bytes.back(), 0x0b);
+}
+
+TEST_F(SaveFileTest, NoFileMeansFreshStartAndTheLogSaysSo) {
+    px::LogCapture log;
+    UserData user = progressedUser();
+    user.loadProgress();
+
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].level, px::LogLevel::Info);
+    EXPECT_EQ(log.lines()[0].text, "Path does not exist.");
+    EXPECT_TRUE(progress::identical(user, SaveData()));
+    EXPECT_EQ(user.level, 1);
+    EXPECT_EQ(user.appMetricaLevel, 1);
+    EXPECT_EQ(user.rankIndex, 1);
+    EXPECT_EQ(user.rankCost, 10.0f);
+    EXPECT_EQ(user.spearBarracks1Rank + user.spearBarracks2Rank + user.swordBarracks1Rank + user.swordBarracks2Rank, 0);
+    EXPECT_EQ(user.Spear1rankTargetCost, 10);
+    EXPECT_EQ(user.Sword2rankTargetCost, 10);
+    EXPECT_FALSE(fs::exists(saveFile()));
+}
+
+TEST_F(SaveFileTest, DeleteSaveWritesTheFreshStartRecordAndLeavesMemoryAlone) {
+    const UserData user = progressedUser();
+    SaveSystem::Save(user);
+    SaveSystem::DeleteSave();
+
+    EXPECT_EQ(readFile(saveFile()), encodeSaveData(SaveData()));
+    const auto loaded = SaveSystem::Load();
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(progress::identical(*loaded, SaveData()));
+    EXPECT_TRUE(progress::identical(user, progressedUser()));
+}
+
+TEST_F(SaveFileTest, FromUserDataCopiesAllMembers) {
+    const UserData user = progressedUser();
+    EXPECT_TRUE(progress::identical(SaveData(user), user));
+    EXPECT_TRUE(progress::identical(UserData(), SaveData()));
+}
+
+// Fixture files and what loading each must give: the values of a record from another writer, or
+// none with an error line that says what is wrong.
+struct CorpusCase {
+    const char* file;
+    const char* errorFragment;  // null: the file is readable
+};
+
+const CorpusCase kCorpus[] = {
+    {"fresh_start.olvro", nullptr},
+    {"other_library_reordered.olvro", nullptr},
+    {"system_class.olvro", nullptr},
+    {"namespaced_extra_members.olvro", nullptr},
+    {"empty.olvro", "the file is empty"},
+    {"truncated_header.olvro", "at byte 9: the file ends in the header's major version"},
+    {"truncated_values.olvro", "the file ends in the value of member 'swordBarracks2Rank'"},
+    {"no_message_end.olvro", "the file ends in the message-end record"},
+    {"trailing_bytes.olvro", "4 bytes after the message-end record"},
+    {"huge_length_prefix.olvro", "a library name claims 2147483647 bytes"},
+    {"overlong_length_prefix.olvro", "the length of a library name does not fit in 31 bits"},
+    {"huge_member_count.olvro", "member count 2147483647"},
+    {"negative_member_count.olvro", "member count -3"},
+    {"not_a_header.olvro", "starts with record type 5 (ClassWithMembersAndTypes), not a serialisation header"},
+    {"bad_version.olvro", "format version 2.0"},
+    {"wrong_record_type.olvro", "record type 7 (BinaryArray) where a class record"},
+    {"wrong_member_type.olvro", "member 'rankCost' is stored as Int32, but it is Single"},
+    {"string_member_type.olvro", "member 'level' is stored as String, but it is Int32"},
+    {"other_class.olvro", "class 'PlayerPrefs', not SaveData"},
+    {"unknown_library.olvro", "library 7, which no library record declares"},
+    {"duplicate_member.olvro", "member 'level' appears twice"},
+    {"member_reference.olvro", "member 'boss' holds record type 9 (MemberReference)"},
+    {"root_mismatch.olvro", "the header names object 4 as the root"},
+};
+
+// The values that make_saves.py writes into its records from another writer.
+SaveData otherWritersRecord() {
+    SaveData d;
+    d.level = 57, d.appMetricaLevel = 61, d.rankIndex = 4, d.rankCost = 22.5f, d.currentRankCost = 3.0f;
+    d.rankFillProgress = 0.1f, d.rankTargetCost = 19, d.bossIndex = 3, d.SpearPosSlot = 11, d.SwordPosSlot = 11;
+    d.ChariotPosSLot = 2, d.spearRank = 6, d.swordRank = 7, d.chariotRank = 8, d.spearBarracks1Rank = 2;
+    d.spearBarracks2Rank = 1, d.swordBarracks1Rank = 3, d.swordBarracks2Rank = 5, d.chariotBarracks1Rank = 4;
+    d.chariotBarracks2Rank = 9, d.hasSpearBarracks1 = true, d.hasSpearBarracks2 = false, d.hasSwordBarracks1 = true;
+    d.hasSwordBarracks2 = true, d.hasChariotBarracks1 = false, d.hasChariotBarracks2 = true;
+    d.Spear1rankTargetCost = 30, d.Spear2rankTargetCost = 20, d.Sword1rankTargetCost = 40;
+    d.Sword2rankTargetCost = 60, d.Chariot1rankTargetCost = 50, d.Chariot2rankTargetCost = 70;
+    return d;
+}
+
+SaveData expectedRecord(const std::string& file) {
+    if (file == "fresh_start.olvro") return SaveData();
+    SaveData d = otherWritersRecord();
+    // This one leaves out two members, which keep their fresh-start values.
+    if (file == "namespaced_extra_members.olvro") d.bossIndex = 0, d.chariotRank = 0;
+    return d;
+}
+
+TEST_F(SaveFileTest, CorpusOfForeignAndDamagedFiles) {
+    std::size_t seen = 0;
+    for (const auto& entry : fs::directory_iterator(kSaves)) seen += entry.path().extension() == ".olvro";
+    EXPECT_EQ(seen, std::size(kCorpus)) << "every fixture file has a row here";
+
+    for (const auto& c : kCorpus) {
+        SCOPED_TRACE(c.file);
+        const Bytes original = readFile(kSaves / c.file);
+        writeFile(saveFile(), original);
+
+        px::LogCapture log;
+        UserData user = progressedUser();
+        user.loadProgress();
+
+        EXPECT_EQ(readFile(saveFile()), original) << "loading never changes the file";
+        EXPECT_FALSE(fs::exists(SaveSystem::temporaryPath()));
+        if (c.errorFragment) {
+            EXPECT_TRUE(progress::identical(user, SaveData())) << "a damaged file gives the fresh-start values";
+            ASSERT_EQ(log.count(px::LogLevel::Error), 1);
+            const std::string& line = log.lines().back().text;
+            EXPECT_NE(line.find(saveFile().string()), std::string::npos) << line;
+            EXPECT_NE(line.find(c.errorFragment), std::string::npos) << line;
+        } else {
+            EXPECT_TRUE(progress::identical(user, expectedRecord(c.file))) << saveDataToJson(SaveData(user));
+            EXPECT_EQ(log.count(px::LogLevel::Error), 0);
+        }
+    }
+}
+
+TEST_F(SaveFileTest, MissingMembersAreNamedInTheLog) {
+    writeFile(saveFile(), readFile(kSaves / "namespaced_extra_members.olvro"));
+    px::LogCapture log;
+    ASSERT_TRUE(SaveSystem::Load());
+    EXPECT_EQ(log.count(px::LogLevel::Info, "has no value for bossIndex, chariotRank"), 1);
+}
+
+TEST_F(SaveFileTest, OversizedFileIsRefusedUnread) {
+    Bytes huge = encodeSaveData(SaveData());
+    huge.resize(SaveSystem::kMaxFileBytes + 1, 0);
+    writeFile(saveFile(), huge);
+    px::LogCapture log;
+    EXPECT_FALSE(SaveSystem::Load());
+    EXPECT_EQ(log.count(px::LogLevel::Error, "larger than 65536 bytes"), 1);
+    EXPECT_EQ(readFile(saveFile()), huge);
+}
+
+TEST_F(SaveFileTest, StaleTemporaryFileIsReplacedNotRead) {
+    writeFile(SaveSystem::temporaryPath(), {0xde, 0xad});
+    const UserData user = progressedUser();
+    SaveSystem::Save(user);
+    EXPECT_FALSE(fs::exists(SaveSystem::temporaryPath()));
+    const auto loaded = SaveSystem::Load();
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(progress::identical(*loaded, user));
+}
+
+TEST_F(SaveFileTest, FailedWriteKeepsTheLastGoodFile) {
+    SaveSystem::Save(progressedUser());
+    const Bytes good = readFile(saveFile());
+
+    // Something that cannot be cleared sits where the temporary file goes, so the write cannot start.
+    fs::create_directories(fs::path(SaveSystem::temporaryPath()) / "blocker");
+    px::LogCapture log;
+    EXPECT_FALSE(SaveSystem::write(SaveData()));
+    ASSERT_EQ(log.count(px::LogLevel::Error), 1);
+    EXPECT_NE(log.lines()[0].text.find(saveFile().string()), std::string::npos) << log.lines()[0].text;
+
+    EXPECT_EQ(readFile(saveFile()), good);
+    const auto loaded = SaveSystem::Load();
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(progress::identical(*loaded, progressedUser()));
+}
+
+TEST_F(SaveFileTest, WriteInterruptedBeforeTheRenameLeavesTheOldFileReadable) {
+    SaveSystem::Save(progressedUser());
+    // What a crash half-way through the next write leaves behind: a partial temporary file.
+    const Bytes next = encodeSaveData(SaveData());
+    writeFile(SaveSystem::temporaryPath(), Bytes(next.begin(), next.begin() + 100));
+
+    px::LogCapture log;
+    UserData user;
+    user.loadProgress();
+    EXPECT_TRUE(progress::identical(user, progressedUser()));
+    EXPECT_TRUE(log.lines().empty());
+
+    // The next write goes through as usual.
+    EXPECT_TRUE(SaveSystem::write(SaveData()));
+    EXPECT_EQ(readFile(saveFile()), next);
+}
+
+TEST_F(SaveFileTest, JsonShowsTheMembersByNameInOrder) {
+    SaveData data(progressedUser());
+    data.hasSpearBarracks1 = true;
+    const std::string text = saveDataToJson(data);
+    const auto json = nlohmann::ordered_json::parse(text);
+
+    std::vector<std::string> names;
+    progress::forEachMember(data, [&](const char* name, const auto&) { names.push_back(name); });
+    std::vector<std::string> keys;
+    for (const auto& item : json.items()) keys.push_back(item.key());
+    EXPECT_EQ(keys, names);
+
+    EXPECT_EQ(json["level"], 57);
+    EXPECT_EQ(json["bossIndex"], INT_MIN);
+    EXPECT_EQ(json["hasSpearBarracks1"], true);
+    EXPECT_NE(text.find("\"rankCost\": 0.1,"), std::string::npos) << text;
+    EXPECT_EQ(json["rankCost"].get<float>(), 0.1f);
+    EXPECT_EQ(json["rankFillProgress"].get<float>(), std::numeric_limits<float>::denorm_min());
+}
+
+}  // namespace
