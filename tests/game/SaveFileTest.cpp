@@ -16,6 +16,7 @@
 #include <iterator>
 #include <limits>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -272,21 +273,41 @@ TEST_F(SaveFileTest, StaleTemporaryFileIsReplacedNotRead) {
     EXPECT_TRUE(progress::identical(*loaded, user));
 }
 
+// Ways a write can be stopped before the new file is complete; each must leave the last good file.
+struct BlockedWrite {
+    const char* what;
+    void (*block)(const fs::path& folder);
+    bool rootWritesAnyway;
+};
+
+const BlockedWrite kBlockedWrites[] = {
+    // Something that cannot be cleared sits where the temporary file goes.
+    {"directory at the temporary path",
+     [](const fs::path&) { fs::create_directories(fs::path(SaveSystem::temporaryPath()) / "blocker"); }, false},
+    // The folder does not let files be created.
+    {"read-only folder", [](const fs::path& folder) { fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec); }, true},
+};
+
 TEST_F(SaveFileTest, FailedWriteKeepsTheLastGoodFile) {
-    SaveSystem::Save(progressedUser());
-    const Bytes good = readFile(saveFile());
+    for (const auto& c : kBlockedWrites) {
+        SCOPED_TRACE(c.what);
+        fs::permissions(folder, fs::perms::owner_all);
+        fs::remove_all(SaveSystem::temporaryPath());
+        SaveSystem::Save(progressedUser());
+        const Bytes good = readFile(saveFile());
 
-    // Something that cannot be cleared sits where the temporary file goes, so the write cannot start.
-    fs::create_directories(fs::path(SaveSystem::temporaryPath()) / "blocker");
-    px::LogCapture log;
-    EXPECT_FALSE(SaveSystem::write(SaveData()));
-    ASSERT_EQ(log.count(px::LogLevel::Error), 1);
-    EXPECT_NE(log.lines()[0].text.find(saveFile().string()), std::string::npos) << log.lines()[0].text;
+        c.block(folder);
+        if (c.rootWritesAnyway && ::geteuid() == 0) continue;
+        px::LogCapture log;
+        EXPECT_FALSE(SaveSystem::write(SaveData()));
+        ASSERT_EQ(log.count(px::LogLevel::Error), 1);
+        EXPECT_NE(log.lines()[0].text.find(saveFile().string()), std::string::npos) << log.lines()[0].text;
 
-    EXPECT_EQ(readFile(saveFile()), good);
-    const auto loaded = SaveSystem::Load();
-    ASSERT_TRUE(loaded);
-    EXPECT_TRUE(progress::identical(*loaded, progressedUser()));
+        EXPECT_EQ(readFile(saveFile()), good);
+        const auto loaded = SaveSystem::Load();
+        ASSERT_TRUE(loaded);
+        EXPECT_TRUE(progress::identical(*loaded, progressedUser()));
+    }
 }
 
 TEST_F(SaveFileTest, WriteInterruptedBeforeTheRenameLeavesTheOldFileReadable) {
