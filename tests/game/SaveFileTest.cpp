@@ -1,10 +1,15 @@
 // The save file: what is written, what reads back, and what a damaged or foreign file does.
+#include "game/level/Nrbf.h"
 #include "game/level/SaveData.h"
 #include "game/level/SaveFormat.h"
 #include "game/level/SaveSystem.h"
 #include "game/level/UserData.h"
+#include "platform/content/Dump.h"
+#include "platform/content/Registry.h"
+#include "platform/core/Scene.h"
 #include "platform/services/Log.h"
 #include "platform/services/Storage.h"
+#include "support/Engine.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -37,16 +42,16 @@ void writeFile(const fs::path& file, const Bytes& bytes) {
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-// Each test gets its own empty data folder.
+// Each test gets an empty scene and its own empty data folder.
 class SaveFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "phalanx-save-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        test::resetEngine();
+        folder = test::tempDir("save");
         px::storage().setDataDir(folder.string());
     }
     void TearDown() override {
+        px::scene().clear();
         px::storage().setDataDir("");
         std::error_code ec;
         fs::permissions(folder, fs::perms::owner_all, ec);
@@ -55,16 +60,25 @@ protected:
 
     fs::path saveFile() const { return folder / "logs.olvro"; }
 
+    // The progress object as a level scene has it; its start-up reads the save file.
+    static UserData& addUserData() { return px::scene().createObject("UserData").addComponent<UserData>(); }
+    // A progress object holding the given values.
+    static UserData& userWith(const SaveData& values) {
+        UserData& user = addUserData();
+        progress::copyMembers(values, user);
+        return user;
+    }
+
     fs::path folder;
 };
 
 // A record some levels into a game, with values that catch byte-order, type and member mix-ups:
 // every member differs from its fresh-start value and from its neighbours.
-UserData progressedUser() {
-    UserData user;
+SaveData progressed() {
+    SaveData record;
     int next = 100;
     bool flag = true;
-    progress::forEachMember(user, [&](const char*, auto& value) {
+    progress::forEachMember(record, [&](const char*, auto& value) {
         using T = std::remove_reference_t<decltype(value)>;
         if constexpr (std::is_same_v<T, bool>) {
             value = flag;
@@ -74,31 +88,35 @@ UserData progressedUser() {
             next += 37;
         }
     });
-    user.level = 57;  // above the last level: kept as stored
-    user.appMetricaLevel = INT_MAX;
-    user.bossIndex = INT_MIN;
-    user.spearRank = -1;
-    user.rankCost = 0.1f;
-    user.currentRankCost = -0.0f;
-    user.rankFillProgress = std::numeric_limits<float>::denorm_min();
-    user.Chariot2rankTargetCost = 0x01020304;
-    return user;
+    record.level = 57;  // above the last level: kept as stored
+    record.appMetricaLevel = INT_MAX;
+    record.bossIndex = INT_MIN;
+    record.spearRank = -1;
+    record.rankCost = 0.1f;
+    record.currentRankCost = -0.0f;
+    record.rankFillProgress = std::numeric_limits<float>::denorm_min();
+    record.Chariot2rankTargetCost = 0x01020304;
+    return record;
+}
+
+std::vector<std::string> memberNames() {
+    std::vector<std::string> names;
+    const SaveData fresh;
+    progress::forEachMember(fresh, [&](const char* name, const auto&) { names.push_back(name); });
+    return names;
 }
 
 TEST_F(SaveFileTest, SaveThenLoadGivesBackEveryMemberBitForBit) {
-    const UserData user = progressedUser();
-    SaveSystem::Save(user);
+    SaveSystem::Save(userWith(progressed()));
 
     px::LogCapture log;
     const auto loaded = SaveSystem::Load();
     ASSERT_TRUE(loaded);
-    EXPECT_TRUE(progress::identical(*loaded, user)) << saveDataToJson(*loaded);
+    EXPECT_TRUE(progress::identical(*loaded, progressed())) << saveDataToJson(*loaded);
     EXPECT_TRUE(log.lines().empty());
     EXPECT_FALSE(fs::exists(SaveSystem::temporaryPath()));
 
-    UserData restored;
-    restored.loadProgress();
-    EXPECT_TRUE(progress::identical(restored, user));
+    EXPECT_TRUE(progress::identical(addUserData(), progressed()));
 }
 
 TEST_F(SaveFileTest, FreshStartRecordHasTheExactLayout) {
@@ -127,8 +145,7 @@ TEST_F(SaveFileTest, FreshStartRecordHasTheExactLayout) {
 
 TEST_F(SaveFileTest, NoFileMeansFreshStartAndTheLogSaysSo) {
     px::LogCapture log;
-    UserData user = progressedUser();
-    user.loadProgress();
+    const UserData& user = addUserData();
 
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0].level, px::LogLevel::Info);
@@ -144,8 +161,47 @@ TEST_F(SaveFileTest, NoFileMeansFreshStartAndTheLogSaysSo) {
     EXPECT_FALSE(fs::exists(saveFile()));
 }
 
+// Reads the progress in its level-start work, as the level controller and the barracks do.
+class ProgressProbe : public px::Behaviour {
+public:
+    int levelAtStart = -1;
+    void start() override { levelAtStart = px::scene().find("UserData")->getComponent<UserData>()->level; }
+};
+PX_REGISTER_COMPONENT(ProgressProbe);
+
+TEST_F(SaveFileTest, LevelSceneStartsFromTheSavedProgress) {
+    // The probe comes first in the document; the progress is loaded before its start all the same.
+    // The values the scene gives UserData are replaced by the file's or by the fresh-start ones.
+    const char* level = R"({"objects": [
+        {"name": "GameManager", "components": {"ProgressProbe": {}}},
+        {"name": "UserData", "components": {"UserData": {"level": 9, "rankCost": 3.5}}}]})";
+    for (const bool withFile : {false, true}) {
+        SCOPED_TRACE(withFile ? "with a save file" : "without a save file");
+        if (withFile) {
+            ASSERT_TRUE(SaveSystem::write(progressed()));
+        }
+        px::LogCapture log;
+        test::loadSceneText(level);
+        test::step();
+
+        const SaveData expected = withFile ? progressed() : SaveData();
+        const auto user = px::scene().find("UserData")->getComponent<UserData>();
+        EXPECT_TRUE(progress::identical(*user, expected)) << saveDataToJson(SaveData(*user));
+        EXPECT_EQ(px::scene().find("GameManager")->getComponent<ProgressProbe>()->levelAtStart, expected.level);
+        EXPECT_EQ(log.count(px::LogLevel::Info, "Path does not exist."), withFile ? 0 : 1);
+        EXPECT_EQ(log.count(px::LogLevel::Error), 0);
+
+        // The scene dump shows all 32 members in their order.
+        const auto dumped = px::dumpObject(*px::scene().find("UserData"))["components"]["UserData"];
+        std::vector<std::string> keys;
+        for (const auto& item : dumped.items()) keys.push_back(item.key());
+        EXPECT_EQ(keys, memberNames());
+        EXPECT_EQ(dumped["rankCost"].get<float>(), expected.rankCost);
+    }
+}
+
 TEST_F(SaveFileTest, DeleteSaveWritesTheFreshStartRecordAndLeavesMemoryAlone) {
-    const UserData user = progressedUser();
+    const UserData& user = userWith(progressed());
     SaveSystem::Save(user);
     SaveSystem::DeleteSave();
 
@@ -153,13 +209,11 @@ TEST_F(SaveFileTest, DeleteSaveWritesTheFreshStartRecordAndLeavesMemoryAlone) {
     const auto loaded = SaveSystem::Load();
     ASSERT_TRUE(loaded);
     EXPECT_TRUE(progress::identical(*loaded, SaveData()));
-    EXPECT_TRUE(progress::identical(user, progressedUser()));
+    EXPECT_TRUE(progress::identical(user, progressed()));
 }
 
 TEST_F(SaveFileTest, FromUserDataCopiesAllMembers) {
-    const UserData user = progressedUser();
-    EXPECT_TRUE(progress::identical(SaveData(user), user));
-    EXPECT_TRUE(progress::identical(UserData(), SaveData()));
+    EXPECT_TRUE(progress::identical(SaveData(userWith(progressed())), progressed()));
 }
 
 // Fixture files and what loading each must give: the values of a record from another writer, or
@@ -228,8 +282,7 @@ TEST_F(SaveFileTest, CorpusOfForeignAndDamagedFiles) {
         writeFile(saveFile(), original);
 
         px::LogCapture log;
-        UserData user = progressedUser();
-        user.loadProgress();
+        const UserData& user = addUserData();
 
         EXPECT_EQ(readFile(saveFile()), original) << "loading never changes the file";
         EXPECT_FALSE(fs::exists(SaveSystem::temporaryPath()));
@@ -243,6 +296,26 @@ TEST_F(SaveFileTest, CorpusOfForeignAndDamagedFiles) {
             EXPECT_TRUE(progress::identical(user, expectedRecord(c.file))) << saveDataToJson(SaveData(user));
             EXPECT_EQ(log.count(px::LogLevel::Error), 0);
         }
+    }
+}
+
+TEST_F(SaveFileTest, StringLengthsUpToTheCapReadBack) {
+    // Lengths of 128 and more take several 7-bit groups; the cap is inclusive.
+    for (const std::size_t length : {std::size_t(127), std::size_t(128), std::size_t(300), nrbf::kMaxStringBytes,
+                                     nrbf::kMaxStringBytes + 1}) {
+        SCOPED_TRACE(length);
+        nrbf::ClassRecord record{"SaveData", std::string(length, 'L'), 1, {{std::string(length, 'm'), nrbf::BinaryType::Primitive, nrbf::PrimitiveType::Int32, 7}}};
+        const auto read = nrbf::readStream(nrbf::writeStream(record));
+        if (length > nrbf::kMaxStringBytes) {
+            EXPECT_FALSE(read.record);
+            EXPECT_NE(read.error.find("a library name claims 1025 bytes"), std::string::npos) << read.error;
+            continue;
+        }
+        ASSERT_TRUE(read.record) << read.error;
+        EXPECT_EQ(read.record->libraryName, record.libraryName);
+        ASSERT_EQ(read.record->members.size(), 1u);
+        EXPECT_EQ(read.record->members[0].name, record.members[0].name);
+        EXPECT_EQ(read.record->members[0].bits, 7u);
     }
 }
 
@@ -265,12 +338,11 @@ TEST_F(SaveFileTest, OversizedFileIsRefusedUnread) {
 
 TEST_F(SaveFileTest, StaleTemporaryFileIsReplacedNotRead) {
     writeFile(SaveSystem::temporaryPath(), {0xde, 0xad});
-    const UserData user = progressedUser();
-    SaveSystem::Save(user);
+    SaveSystem::Save(userWith(progressed()));
     EXPECT_FALSE(fs::exists(SaveSystem::temporaryPath()));
     const auto loaded = SaveSystem::Load();
     ASSERT_TRUE(loaded);
-    EXPECT_TRUE(progress::identical(*loaded, user));
+    EXPECT_TRUE(progress::identical(*loaded, progressed()));
 }
 
 // Ways a write can be stopped before the new file is complete; each must leave the last good file.
@@ -293,7 +365,7 @@ TEST_F(SaveFileTest, FailedWriteKeepsTheLastGoodFile) {
         SCOPED_TRACE(c.what);
         fs::permissions(folder, fs::perms::owner_all);
         fs::remove_all(SaveSystem::temporaryPath());
-        SaveSystem::Save(progressedUser());
+        SaveSystem::write(progressed());
         const Bytes good = readFile(saveFile());
 
         c.block(folder);
@@ -306,20 +378,18 @@ TEST_F(SaveFileTest, FailedWriteKeepsTheLastGoodFile) {
         EXPECT_EQ(readFile(saveFile()), good);
         const auto loaded = SaveSystem::Load();
         ASSERT_TRUE(loaded);
-        EXPECT_TRUE(progress::identical(*loaded, progressedUser()));
+        EXPECT_TRUE(progress::identical(*loaded, progressed()));
     }
 }
 
 TEST_F(SaveFileTest, WriteInterruptedBeforeTheRenameLeavesTheOldFileReadable) {
-    SaveSystem::Save(progressedUser());
+    SaveSystem::write(progressed());
     // What a crash half-way through the next write leaves behind: a partial temporary file.
     const Bytes next = encodeSaveData(SaveData());
     writeFile(SaveSystem::temporaryPath(), Bytes(next.begin(), next.begin() + 100));
 
     px::LogCapture log;
-    UserData user;
-    user.loadProgress();
-    EXPECT_TRUE(progress::identical(user, progressedUser()));
+    EXPECT_TRUE(progress::identical(addUserData(), progressed()));
     EXPECT_TRUE(log.lines().empty());
 
     // The next write goes through as usual.
@@ -328,16 +398,14 @@ TEST_F(SaveFileTest, WriteInterruptedBeforeTheRenameLeavesTheOldFileReadable) {
 }
 
 TEST_F(SaveFileTest, JsonShowsTheMembersByNameInOrder) {
-    SaveData data(progressedUser());
+    SaveData data = progressed();
     data.hasSpearBarracks1 = true;
     const std::string text = saveDataToJson(data);
     const auto json = nlohmann::ordered_json::parse(text);
 
-    std::vector<std::string> names;
-    progress::forEachMember(data, [&](const char* name, const auto&) { names.push_back(name); });
     std::vector<std::string> keys;
     for (const auto& item : json.items()) keys.push_back(item.key());
-    EXPECT_EQ(keys, names);
+    EXPECT_EQ(keys, memberNames());
 
     EXPECT_EQ(json["level"], 57);
     EXPECT_EQ(json["bossIndex"], INT_MIN);

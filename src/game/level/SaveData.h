@@ -3,7 +3,7 @@
 // read of it.
 #include "game/level/ProgressFields.h"
 
-struct UserData;
+class UserData;
 
 struct SaveData {
     PHALANX_PROGRESS_FIELDS(PHALANX_PROGRESS_DECLARE_MEMBER)

@@ -1,15 +1,15 @@
 #include "game/level/SaveFormat.h"
 
 #include "game/level/Nrbf.h"
+#include "platform/content/FieldCodec.h"
+#include "platform/core/Behaviour.h"  // completes the types FieldCodec.h refers to
 
-#include <nlohmann/json.hpp>
 #include <spdlog/fmt/fmt.h>
 
 #include <algorithm>
 #include <bit>
-#include <charconv>
-#include <cmath>
 #include <string_view>
+#include <type_traits>
 
 namespace {
 
@@ -72,24 +72,11 @@ SaveDecodeResult decodeSaveData(std::span<const std::uint8_t> bytes) {
     return result;
 }
 
-namespace {
-
-// A float as the shortest decimal that reads back to the same float, so 0.1f shows as 0.1.
-nlohmann::ordered_json floatJson(float value) {
-    const std::string text = fmt::format("{}", value);
-    if (!std::isfinite(value)) return text;
-    double shortest = 0;
-    std::from_chars(text.data(), text.data() + text.size(), shortest);
-    return shortest;
-}
-nlohmann::ordered_json valueJson(int value) { return value; }
-nlohmann::ordered_json valueJson(bool value) { return value; }
-nlohmann::ordered_json valueJson(float value) { return floatJson(value); }
-
-}  // namespace
-
 std::string saveDataToJson(const SaveData& data) {
-    nlohmann::ordered_json json = nlohmann::ordered_json::object();
-    progress::forEachMember(data, [&](const char* name, const auto& value) { json[name] = valueJson(value); });
+    // The same value codecs as the scene dump, so both show a member alike.
+    px::Json json = px::Json::object();
+    progress::forEachMember(data, [&](const char* name, const auto& value) {
+        json[name] = px::FieldCodec<std::remove_cvref_t<decltype(value)>>::write(value);
+    });
     return json.dump(2);
 }

@@ -27,7 +27,6 @@ struct SaveDecodeResult {
 // (a namespace before it is allowed), and each known member must have its own type.
 SaveDecodeResult decodeSaveData(std::span<const std::uint8_t> bytes);
 
-// The record as JSON text, the 32 members by name in declaration order. Floats are written as the
-// shortest decimal that reads back to the same float; a non-finite float (which the game never
-// stores) is written as a string such as "nan".
+// The record as JSON text, the 32 members by name in declaration order, each value written as the
+// scene dump writes it (floats as the shortest decimal that reads back to the same float).
 std::string saveDataToJson(const SaveData& data);

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-struct UserData;
+class UserData;
 
 class SaveSystem {
 public:

@@ -2,7 +2,15 @@
 
 #include "game/level/SaveSystem.h"
 
-void UserData::loadProgress() {
+void UserData::awake() {
     if (auto saved = SaveSystem::Load()) progress::copyMembers(*saved, *this);
     else progress::resetMembers(*this);
 }
+
+void UserData::describe(px::Fields<UserData>& fields) {
+#define PHALANX_PROGRESS_DESCRIBE_MEMBER(type, name, fresh) fields.field(#name, &UserData::name);
+    PHALANX_PROGRESS_FIELDS(PHALANX_PROGRESS_DESCRIBE_MEMBER)
+#undef PHALANX_PROGRESS_DESCRIBE_MEMBER
+}
+
+PX_REGISTER_COMPONENT(UserData);

@@ -1,16 +1,17 @@
 #pragma once
-// The in-memory progress record of the level: which level is played, the hero's rank and the rank
-// and upgrade cost of each barracks. The level controller, the rank logic and the barracks read and
-// change these members in place; NextLevel saves them.
-//
-// For now a plain record; it becomes the component of the scene object "UserData" (whose start-up
-// loads the save file) once the engine's component model is in place.
+// The in-memory progress record of the level, on the scene object "UserData": which level is played,
+// the hero's rank and the rank and upgrade cost of each barracks. The level controller, the rank
+// logic and the barracks read and change these members in place; NextLevel saves them.
 #include "game/level/ProgressFields.h"
+#include "platform/content/Registry.h"
 
-struct UserData {
+class UserData : public px::Behaviour {
+public:
     PHALANX_PROGRESS_FIELDS(PHALANX_PROGRESS_DECLARE_MEMBER)
 
-    // Progress start-up: the values of the save file, or the fresh-start values when there is no
-    // readable save file. Writes nothing.
-    void loadProgress();
+    // Progress start-up, before any component's level-start work: the values of the save file, or
+    // the fresh-start values when there is no readable save file. Writes nothing.
+    void awake() override;
+
+    static void describe(px::Fields<UserData>& fields);
 };
