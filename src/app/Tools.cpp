@@ -1,5 +1,8 @@
 #include "app/Tools.h"
 
+#include "game/level/SaveData.h"
+#include "game/level/SaveFormat.h"
+#include "game/level/SaveSystem.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Storage.h"
 
@@ -13,17 +16,25 @@ void useDataDir(const Options& o) {
 }
 }  // namespace
 
-// The save file and analytics queue land with their own rooms; until then the tools say so.
 int saveShow(const Options& o) {
     useDataDir(o);
-    std::cerr << "phalanx: the save file tool is not built yet\n";
-    return 2;
+    if (!px::Storage::exists(phalanx::SaveSystem::path())) {
+        std::cerr << "phalanx: no save file at " << phalanx::SaveSystem::path() << "\n";
+        return 1;
+    }
+    auto data = phalanx::SaveSystem::Load();
+    if (!data) {
+        // Load has logged what is wrong with the file.
+        return 1;
+    }
+    std::cout << phalanx::saveDataToJson(*data) << "\n";
+    return 0;
 }
 
 int saveReset(const Options& o) {
     useDataDir(o);
-    std::cerr << "phalanx: the save file tool is not built yet\n";
-    return 2;
+    phalanx::SaveSystem::DeleteSave();
+    return 0;
 }
 
 int listEvents(const Options& o) {

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <span>
 
+using namespace phalanx;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto decoded = decodeSaveData(std::span<const std::uint8_t>(data, size));
     if (!decoded.data) {

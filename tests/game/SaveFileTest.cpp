@@ -24,6 +24,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace phalanx;
+
 namespace fs = std::filesystem;
 
 namespace {

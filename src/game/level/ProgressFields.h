@@ -44,6 +44,8 @@
 
 #include <cstring>
 
+namespace phalanx {
+
 namespace progress {
 
 inline constexpr int kMemberCount = 0 PHALANX_PROGRESS_FIELDS(PHALANX_PROGRESS_COUNT_MEMBER);
@@ -84,3 +86,5 @@ void resetMembers(Record& record) {
 }
 
 }  // namespace progress
+
+}  // namespace phalanx

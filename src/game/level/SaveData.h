@@ -3,6 +3,8 @@
 // read of it.
 #include "game/level/ProgressFields.h"
 
+namespace phalanx {
+
 class UserData;
 
 struct SaveData {
@@ -13,3 +15,5 @@ struct SaveData {
     // A copy of all 32 members of the given progress record.
     explicit SaveData(const UserData& user);
 };
+
+}  // namespace phalanx

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <type_traits>
 
+namespace phalanx {
+
 namespace {
 
 constexpr nrbf::PrimitiveType primitiveOf(int) { return nrbf::PrimitiveType::Int32; }
@@ -80,3 +82,5 @@ std::string saveDataToJson(const SaveData& data) {
     });
     return json.dump(2);
 }
+
+}  // namespace phalanx

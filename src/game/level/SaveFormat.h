@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace phalanx {
+
 // The library name this game writes into the stream's library record. Readers ignore it.
 inline constexpr const char* kSaveLibraryName = "Phalanx.Game";
 
@@ -30,3 +32,5 @@ SaveDecodeResult decodeSaveData(std::span<const std::uint8_t> bytes);
 // The record as JSON text, the 32 members by name in declaration order, each value written as the
 // scene dump writes it (floats as the shortest decimal that reads back to the same float).
 std::string saveDataToJson(const SaveData& data);
+
+}  // namespace phalanx

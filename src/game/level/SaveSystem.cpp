@@ -16,6 +16,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace phalanx {
+
 namespace {
 
 std::string systemError() { return std::strerror(errno); }
@@ -144,3 +146,5 @@ void SaveSystem::DeleteSave() {
     write(SaveData());
     Load();
 }
+
+}  // namespace phalanx

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+namespace phalanx {
+
 class UserData;
 
 class SaveSystem {
@@ -33,3 +35,5 @@ public:
     // A save record is under a kilobyte; a file far larger than that is refused unread.
     static constexpr std::size_t kMaxFileBytes = 64 * 1024;
 };
+
+}  // namespace phalanx

@@ -2,6 +2,8 @@
 
 #include "game/level/SaveSystem.h"
 
+namespace phalanx {
+
 void UserData::awake() {
     if (auto saved = SaveSystem::Load()) progress::copyMembers(*saved, *this);
     else progress::resetMembers(*this);
@@ -14,3 +16,5 @@ void UserData::describe(px::Fields<UserData>& fields) {
 }
 
 PX_REGISTER_COMPONENT(UserData);
+
+}  // namespace phalanx

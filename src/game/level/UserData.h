@@ -5,6 +5,8 @@
 #include "game/level/ProgressFields.h"
 #include "platform/content/Registry.h"
 
+namespace phalanx {
+
 class UserData : public px::Behaviour {
 public:
     PHALANX_PROGRESS_FIELDS(PHALANX_PROGRESS_DECLARE_MEMBER)
@@ -15,3 +17,5 @@ public:
 
     static void describe(px::Fields<UserData>& fields);
 };
+
+}  // namespace phalanx

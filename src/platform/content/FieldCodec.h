@@ -4,6 +4,7 @@
 // (written as the target's path), and templates (written as their resource path).
 #include "platform/content/LoadContext.h"
 #include "platform/content/Template.h"
+#include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 

@@ -35,7 +35,8 @@ bool Registry::invoke(GameObject& object, std::string_view operation) const {
         name = operation.substr(dot + 1);
     }
     for (auto& c : object.components()) {
-        const TypeInfo* info = find(std::type_index(typeid(*c)));
+        const Behaviour& component = *c;
+        const TypeInfo* info = find(std::type_index(typeid(component)));
         if (!info || (!type.empty() && info->name != type)) continue;
         auto it = info->operations.find(name);
         if (it == info->operations.end()) continue;

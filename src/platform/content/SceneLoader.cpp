@@ -123,8 +123,13 @@ private:
             if (!info) ctx.fail("unknown component type \"" + type + "\"");
             if (!fields.is_object()) ctx.fail("expected the component's fields as an object");
             Behaviour* c = nullptr;
-            for (auto& existing : o.components())
-                if (std::type_index(typeid(*existing)) == info->type) { c = existing.get(); break; }
+            for (auto& existing : o.components()) {
+                const Behaviour& candidate = *existing;
+                if (std::type_index(typeid(candidate)) == info->type) {
+                    c = existing.get();
+                    break;
+                }
+            }
             if (!c) {
                 auto made = info->create();
                 c = made.get();
