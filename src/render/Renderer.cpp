@@ -1,0 +1,389 @@
+#include "render/Renderer.h"
+
+#include "render/TextLayout.h"
+#include "render/gl/GpuMesh.h"
+#include "render/gl/QuadBatch.h"
+#include "render/gl/RenderTargets.h"
+#include "render/gl/ShaderProgram.h"
+#include "render/gl/Shaders.h"
+#include "render/gl/SpriteLibrary.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+
+namespace render {
+
+namespace {
+
+constexpr int kShapeCount = 7;
+
+gl::Texture uploadFontAtlas(const FontAtlas& font) {
+    gl::Texture texture = gl::Texture::create();
+    glBindTexture(GL_TEXTURE_2D, texture.id());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.atlasWidth(), font.atlasHeight(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                 font.atlas().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return texture;
+}
+
+struct CameraFrame {
+    Mat4 view, proj, viewProj;
+    Vec3 position, right, up, forward;
+    float depthOf(Vec3 p) const { return dot(p - position, forward); }
+};
+
+CameraFrame cameraFrame(const CameraView& c, float aspect) {
+    CameraFrame f;
+    f.view = Mat4::view(c.position, c.rotation);
+    f.proj = Mat4::perspective(c.fieldOfView, aspect, c.nearClip, c.farClip);
+    f.viewProj = f.proj * f.view;
+    f.position = c.position;
+    f.right = c.rotation * Vec3{1, 0, 0};
+    f.up = c.rotation * Vec3{0, 1, 0};
+    f.forward = c.rotation * Vec3{0, 0, 1};
+    return f;
+}
+
+// The light's view-projection covering the ground the camera sees, snapped to whole shadow-map
+// texels so shadows do not crawl while the camera follows the hero.
+struct ShadowFrame {
+    Mat4 viewProj;
+    float texelWorld = 0.02f;
+};
+
+ShadowFrame shadowFrame(const CameraView& c, const CameraFrame& cam, float aspect, Vec3 lightDir, int mapSize) {
+    const float reach = std::min(c.farClip, 80.0f);
+    float tanY = std::tan(c.fieldOfView * kDegToRad * 0.5f), tanX = tanY * aspect;
+    std::array<Vec3, 5> points;
+    int n = 0;
+    for (float sy : {-1.0f, 1.0f})
+        for (float sx : {-1.0f, 1.0f}) {
+            Vec3 dir = (cam.right * (sx * tanX) + cam.up * (sy * tanY) + cam.forward).normalized();
+            float t = reach;
+            if (dir.y < -1e-3f) t = std::min(reach, -c.position.y / dir.y);
+            Vec3 p = c.position + dir * t;
+            points[static_cast<size_t>(n++)] = {p.x, 0, p.z};
+        }
+    points[4] = {c.position.x, 0, c.position.z};
+    Vec3 centre{};
+    for (const Vec3& p : points) centre = centre + p * (1.0f / points.size());
+    float radius = 2;
+    for (const Vec3& p : points) radius = std::max(radius, (p - centre).length() + 2);
+
+    Vec3 f = lightDir.normalized();
+    Vec3 upRef = std::fabs(f.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
+    Vec3 r = cross(upRef, f).normalized();
+    Vec3 u = cross(f, r);
+    Mat4 view;
+    for (int col = 0; col < 3; ++col) {
+        view.at(0, col) = (&r.x)[col];
+        view.at(1, col) = (&u.x)[col];
+        view.at(2, col) = (&f.x)[col];
+    }
+    Vec3 lc{dot(r, centre), dot(u, centre), dot(f, centre)};
+    float texel = 2 * radius / static_cast<float>(mapSize);
+    lc.x = std::floor(lc.x / texel) * texel;
+    lc.y = std::floor(lc.y / texel) * texel;
+    // Reach well back towards the light so tall casters outside the ground patch still cast.
+    Mat4 proj = Mat4::ortho(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius, lc.z - radius - 60, lc.z + radius + 20);
+    return {proj * view, texel};
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+    RendererOptions options;
+    FontAtlas boldFont;
+    FontAtlas regularFont;
+    gl::ShaderProgram lit;
+    gl::ShaderProgram depth;
+    gl::ShaderProgram quads;
+    std::vector<std::unique_ptr<gl::GpuMesh>> meshes;
+    gl::ShadowMap shadowMap;
+    gl::SpriteLibrary sprites;
+    gl::Texture boldTexture;
+    gl::Texture regularTexture;
+    gl::QuadBatch batch;
+    std::optional<gl::OffscreenTarget> offscreen;
+    FrameStats stats;
+
+    explicit Impl(const RendererOptions& o)
+        : options(o), boldFont(FontAtlas::load(o.boldFontFile)), regularFont(FontAtlas::load(o.regularFontFile)),
+          lit("lit", gl::shaders::litVertex, gl::shaders::litFragment),
+          depth("depth", gl::shaders::depthVertex, gl::shaders::depthFragment),
+          quads("quad", gl::shaders::quadVertex, gl::shaders::quadFragment), shadowMap(o.shadowMapSize),
+          sprites(o.spriteFolder), boldTexture(uploadFontAtlas(boldFont)), regularTexture(uploadFontAtlas(regularFont)) {
+        for (int s = 0; s < kShapeCount; ++s) meshes.push_back(std::make_unique<gl::GpuMesh>(buildMesh(static_cast<Shape>(s))));
+    }
+
+    void drawFrame(const DrawList& list, PixelSize size);
+    void shadowPass(const DrawList& list, const ShadowFrame& shadow);
+    void meshPass(const DrawList& list, const CameraFrame& cam, const ShadowFrame& shadow, bool transparent);
+    void spritePass(const DrawList& list, const CameraFrame& cam);
+    void particlePass(const DrawList& list, const CameraFrame& cam);
+    void canvasPass(const DrawList& list, const CameraFrame& cam);
+    void emitUi(const UiItem& item);
+    void emitText(const UiItem& item);
+    int flush(const Mat4& transform) {
+        int calls = batch.flush(quads, transform);
+        stats.drawCalls += calls;
+        return calls;
+    }
+};
+
+Renderer::Renderer(const RendererOptions& options) : impl_(std::make_unique<Impl>(options)) {}
+Renderer::~Renderer() = default;
+
+const FrameStats& Renderer::stats() const { return impl_->stats; }
+const FontAtlas& Renderer::font(bool bold) const { return bold ? impl_->boldFont : impl_->regularFont; }
+
+void Renderer::draw(const DrawList& list, PixelSize target) { impl_->drawFrame(list, target); }
+
+Image Renderer::drawToImage(const DrawList& list, PixelSize size) {
+    auto& off = impl_->offscreen;
+    if (!off || off->width() != size.width || off->height() != size.height)
+        off.emplace(size.width, size.height, impl_->options.screenshotSamples);
+    off->bind();
+    impl_->drawFrame(list, size);
+    return off->read();
+}
+
+void Renderer::Impl::drawFrame(const DrawList& list, PixelSize size) {
+    stats = {};
+    if (size.width <= 0 || size.height <= 0) return;
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    float aspect = static_cast<float>(size.width) / static_cast<float>(size.height);
+    CameraFrame cam = cameraFrame(list.camera, aspect);
+    ShadowFrame shadow = shadowFrame(list.camera, cam, aspect, list.light.direction, shadowMap.size());
+
+    if (list.light.shadows) shadowPass(list, shadow);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    glViewport(0, 0, size.width, size.height);
+    const Color& bg = list.camera.background;
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // The world is left-handed and so is GL's window space, so outward faces come out clockwise.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+
+    meshPass(list, cam, shadow, false);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    meshPass(list, cam, shadow, true);
+    glDisable(GL_CULL_FACE);
+    spritePass(list, cam);
+    particlePass(list, cam);
+    canvasPass(list, cam);
+
+    glDisable(GL_DEPTH_TEST);
+    float scale = list.hudScale > 0 ? list.hudScale : 1;
+    for (const UiItem& item : list.hud) emitUi(item);
+    flush(Mat4::ortho(0, size.width / scale, 0, size.height / scale, -1, 1));
+    for (const UiItem& item : list.overlay) emitUi(item);
+    flush(Mat4::ortho(0, static_cast<float>(size.width), 0, static_cast<float>(size.height), -1, 1));
+
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+void Renderer::Impl::shadowPass(const DrawList& list, const ShadowFrame& shadow) {
+    shadowMap.bindForDrawing();
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    depth.use();
+    depth.set("u_lightViewProj", shadow.viewProj);
+    for (const MeshItem& m : list.meshes) {
+        if (!m.castShadows || m.color.a < 0.5f) continue;
+        depth.set("u_model", m.world);
+        meshes[static_cast<size_t>(m.shape)]->draw();
+        ++stats.drawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void Renderer::Impl::meshPass(const DrawList& list, const CameraFrame& cam, const ShadowFrame& shadow, bool transparent) {
+    std::vector<const MeshItem*> items;
+    for (const MeshItem& m : list.meshes) {
+        bool seeThrough = m.color.a < 0.999f;
+        if (seeThrough == transparent && m.color.a > 0.001f) items.push_back(&m);
+    }
+    if (items.empty()) return;
+    if (transparent) {
+        // Far to near, so nearer see-through faces blend over farther ones.
+        std::stable_sort(items.begin(), items.end(), [&](const MeshItem* a, const MeshItem* b) {
+            return cam.depthOf(a->world.column(3)) > cam.depthOf(b->world.column(3));
+        });
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        std::stable_sort(items.begin(), items.end(), [](const MeshItem* a, const MeshItem* b) { return a->shape < b->shape; });
+    }
+    const DirectionalLight& light = list.light;
+    lit.use();
+    lit.set("u_viewProj", cam.viewProj);
+    lit.set("u_lightViewProj", shadow.viewProj);
+    lit.set("u_normalOffset", shadow.texelWorld * 1.5f);
+    lit.set("u_shadowTexel", 1.0f / static_cast<float>(shadowMap.size()));
+    lit.set("u_useShadow", light.shadows ? 1.0f : 0.0f);
+    lit.set("u_lightDir", light.direction.normalized());
+    lit.set("u_lightColor", Vec3{light.color.r * light.intensity, light.color.g * light.intensity, light.color.b * light.intensity});
+    lit.set("u_ambient", light.ambient);
+    lit.set("u_texture", 0);
+    lit.set("u_shadowMap", 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap.texture());
+    glActiveTexture(GL_TEXTURE0);
+    for (const MeshItem* m : items) {
+        lit.set("u_model", m->world);
+        lit.set("u_normalMatrix", m->world.inverse().transposed());
+        lit.set("u_color", m->color);
+        if (!m->texture.empty()) {
+            glBindTexture(GL_TEXTURE_2D, sprites.get(m->texture).texture.id());
+            lit.set("u_useTexture", 1.0f);
+        } else {
+            lit.set("u_useTexture", 0.0f);
+        }
+        meshes[static_cast<size_t>(m->shape)]->draw();
+        ++stats.drawCalls;
+        ++stats.meshes;
+    }
+}
+
+void Renderer::Impl::spritePass(const DrawList& list, const CameraFrame& cam) {
+    if (list.sprites.empty()) return;
+    std::vector<const SpriteItem*> items;
+    for (const SpriteItem& s : list.sprites) items.push_back(&s);
+    std::stable_sort(items.begin(), items.end(), [&](const SpriteItem* a, const SpriteItem* b) {
+        return cam.depthOf(a->world.column(3)) > cam.depthOf(b->world.column(3));
+    });
+    static const Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (const SpriteItem* s : items) {
+        float hw = s->size.x / 2, hh = s->size.y / 2;
+        Vec3 corners[4];
+        if (s->faceCamera) {
+            Vec3 c = s->world.column(3);
+            float sx = s->world.column(0).length(), sy = s->world.column(1).length();
+            Vec3 r = cam.right * (hw * sx), u = cam.up * (hh * sy);
+            corners[0] = c - r - u;
+            corners[1] = c + r - u;
+            corners[2] = c + r + u;
+            corners[3] = c - r + u;
+        } else {
+            corners[0] = s->world.transformPoint({-hw, 0, -hh});
+            corners[1] = s->world.transformPoint({hw, 0, -hh});
+            corners[2] = s->world.transformPoint({hw, 0, hh});
+            corners[3] = s->world.transformPoint({-hw, 0, hh});
+        }
+        batch.quad(sprites.get(s->sprite).texture.id(), gl::Blend::Alpha, corners, uvs, s->color);
+        ++stats.quads;
+    }
+    flush(cam.viewProj);
+}
+
+void Renderer::Impl::particlePass(const DrawList& list, const CameraFrame& cam) {
+    if (list.particles.empty()) return;
+    std::vector<const ParticleItem*> items;
+    for (const ParticleItem& p : list.particles) items.push_back(&p);
+    std::stable_sort(items.begin(), items.end(), [&](const ParticleItem* a, const ParticleItem* b) {
+        return cam.depthOf(a->position) > cam.depthOf(b->position);
+    });
+    static const Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (const ParticleItem* p : items) {
+        float half = p->size / 2, a = p->rotation * kDegToRad;
+        Vec3 r = (cam.right * std::cos(a) + cam.up * std::sin(a)) * half;
+        Vec3 u = (cam.up * std::cos(a) - cam.right * std::sin(a)) * half;
+        const Vec3 corners[4] = {p->position - r - u, p->position + r - u, p->position + r + u, p->position - r + u};
+        batch.quad(sprites.get(p->sprite).texture.id(), p->additive ? gl::Blend::Additive : gl::Blend::Alpha, corners, uvs,
+                   p->color);
+        ++stats.quads;
+    }
+    flush(cam.viewProj);
+}
+
+void Renderer::Impl::canvasPass(const DrawList& list, const CameraFrame& cam) {
+    std::vector<const WorldCanvasItem*> items;
+    for (const WorldCanvasItem& c : list.worldCanvases) items.push_back(&c);
+    std::stable_sort(items.begin(), items.end(), [&](const WorldCanvasItem* a, const WorldCanvasItem* b) {
+        return cam.depthOf(a->world.column(3)) > cam.depthOf(b->world.column(3));
+    });
+    for (const WorldCanvasItem* c : items) {
+        for (const UiItem& item : c->items) emitUi(item);
+        flush(cam.viewProj * c->world);
+    }
+}
+
+void Renderer::Impl::emitUi(const UiItem& item) {
+    if (item.kind == UiItem::Kind::Text) {
+        emitText(item);
+        return;
+    }
+    const gl::SpriteTexture& sprite = sprites.get(item.sprite.empty() ? "white" : item.sprite);
+    GLuint tex = sprite.texture.id();
+    const Rect& r = item.rect;
+    if (r.width <= 0 || r.height <= 0 || item.color.a <= 0) return;
+    ++stats.quads;
+    float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
+    float amount = std::clamp(item.fillAmount, 0.0f, 1.0f);
+    switch (item.fill) {
+        case FillMethod::Horizontal:
+            if (amount > 0) batch.rect(tex, gl::Blend::Alpha, x0, y0, x0 + r.width * amount, y1, 0, 0, amount, 1, item.color);
+            return;
+        case FillMethod::Radial360:
+            if (amount > 0)
+                batch.rect(tex, gl::Blend::Alpha, x0, y0, x1, y1, 0, 0, 1, 1, item.color, gl::QuadMode::RadialFill, amount);
+            return;
+        case FillMethod::None: break;
+    }
+    if (!sprite.sliced()) {
+        batch.rect(tex, gl::Blend::Alpha, x0, y0, x1, y1, 0, 0, 1, 1, item.color);
+        return;
+    }
+    // Nine-slice: corners keep their size (one canvas unit per sprite pixel), edges and middle stretch.
+    float bl = sprite.borderLeft, br = sprite.borderRight, bb = sprite.borderBottom, bt = sprite.borderTop;
+    float fitX = std::min(1.0f, r.width / std::max(bl + br, 1e-3f)), fitY = std::min(1.0f, r.height / std::max(bb + bt, 1e-3f));
+    const float xs[4] = {x0, x0 + bl * fitX, x1 - br * fitX, x1};
+    const float ys[4] = {y0, y0 + bb * fitY, y1 - bt * fitY, y1};
+    const float us[4] = {0, bl / sprite.width, 1 - br / sprite.width, 1};
+    const float vs[4] = {0, bb / sprite.height, 1 - bt / sprite.height, 1};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i)
+            if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
+                batch.rect(tex, gl::Blend::Alpha, xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1], item.color);
+}
+
+void Renderer::Impl::emitText(const UiItem& item) {
+    if (item.text.empty() || item.color.a <= 0) return;
+    const FontAtlas& font = item.bold ? boldFont : regularFont;
+    GLuint tex = item.bold ? boldTexture.id() : regularTexture.id();
+    TextLayout layout = layoutText(font, item.text, item.fontSize, item.rect, item.align);
+    // The outline as a share of the distance field's reach, which ends at 0 half a field range out.
+    float outline = item.outline > 0 ? std::min(0.45f, 0.5f * item.outline / (font.fieldRange() * item.fontSize)) : 0.0f;
+    float s = item.fontSize;
+    for (const PlacedGlyph& p : layout.glyphs) {
+        const Glyph& g = *p.glyph;
+        batch.rect(tex, gl::Blend::Alpha, p.x + g.left * s, p.y + g.bottom * s, p.x + g.right * s, p.y + g.top * s, g.u0, g.v1,
+                   g.u1, g.v0, item.color, gl::QuadMode::Text, outline);
+        ++stats.quads;
+    }
+}
+
+}  // namespace render

@@ -1,0 +1,15 @@
+#pragma once
+// Shader bodies; ShaderProgram puts the platform's header line in front of each.
+namespace render::gl::shaders {
+
+// Meshes lit by the directional light, with the shadow map and an optional texture.
+extern const char* const litVertex;
+extern const char* const litFragment;
+// Depth only, from the light, for the shadow map.
+extern const char* const depthVertex;
+extern const char* const depthFragment;
+// Unlit quads: sprites, particles, canvases. Per-vertex mode: 0 textured, 1 distance-field text, 2 radial fill.
+extern const char* const quadVertex;
+extern const char* const quadFragment;
+
+}  // namespace render::gl::shaders
