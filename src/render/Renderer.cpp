@@ -118,7 +118,7 @@ struct Renderer::Impl {
           lit("lit", gl::shaders::litVertex, gl::shaders::litFragment),
           depth("depth", gl::shaders::depthVertex, gl::shaders::depthFragment),
           quads("quad", gl::shaders::quadVertex, gl::shaders::quadFragment), shadowMap(o.shadowMapSize),
-          sprites(o.spriteFolder), boldTexture(uploadFontAtlas(boldFont)), regularTexture(uploadFontAtlas(regularFont)) {
+          sprites(o.assetsFolder), boldTexture(uploadFontAtlas(boldFont)), regularTexture(uploadFontAtlas(regularFont)) {
         for (int s = 0; s < kShapeCount; ++s) meshes.push_back(std::make_unique<gl::GpuMesh>(buildMesh(static_cast<Shape>(s))));
     }
 
@@ -145,14 +145,16 @@ const FontAtlas& Renderer::font(bool bold) const { return bold ? impl_->boldFont
 
 void Renderer::draw(const DrawList& list, PixelSize target) { impl_->drawFrame(list, target); }
 
-Image Renderer::drawToImage(const DrawList& list, PixelSize size) {
+void Renderer::drawOffscreen(const DrawList& list, PixelSize size) {
     auto& off = impl_->offscreen;
     if (!off || off->width() != size.width || off->height() != size.height)
         off.emplace(size.width, size.height, impl_->options.screenshotSamples);
     off->bind();
     impl_->drawFrame(list, size);
-    return off->read();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
+
+Image Renderer::readOffscreen() const { return impl_->offscreen ? impl_->offscreen->read() : Image{}; }
 
 void Renderer::Impl::drawFrame(const DrawList& list, PixelSize size) {
     stats = {};
@@ -257,7 +259,7 @@ void Renderer::Impl::meshPass(const DrawList& list, const CameraFrame& cam, cons
         lit.set("u_normalMatrix", m->world.inverse().transposed());
         lit.set("u_color", m->color);
         if (!m->texture.empty()) {
-            glBindTexture(GL_TEXTURE_2D, sprites.get(m->texture).texture.id());
+            glBindTexture(GL_TEXTURE_2D, sprites.texture(m->texture).texture.id());
             lit.set("u_useTexture", 1.0f);
         } else {
             lit.set("u_useTexture", 0.0f);
@@ -293,7 +295,7 @@ void Renderer::Impl::spritePass(const DrawList& list, const CameraFrame& cam) {
             corners[2] = s->world.transformPoint({hw, 0, hh});
             corners[3] = s->world.transformPoint({-hw, 0, hh});
         }
-        batch.quad(sprites.get(s->sprite).texture.id(), gl::Blend::Alpha, corners, uvs, s->color);
+        batch.quad(sprites.sprite(s->sprite).texture.id(), gl::Blend::Alpha, corners, uvs, s->color);
         ++stats.quads;
     }
     flush(cam.viewProj);
@@ -312,7 +314,7 @@ void Renderer::Impl::particlePass(const DrawList& list, const CameraFrame& cam) 
         Vec3 r = (cam.right * std::cos(a) + cam.up * std::sin(a)) * half;
         Vec3 u = (cam.up * std::cos(a) - cam.right * std::sin(a)) * half;
         const Vec3 corners[4] = {p->position - r - u, p->position + r - u, p->position + r + u, p->position - r + u};
-        batch.quad(sprites.get(p->sprite).texture.id(), p->additive ? gl::Blend::Additive : gl::Blend::Alpha, corners, uvs,
+        batch.quad(sprites.sprite(p->sprite).texture.id(), p->additive ? gl::Blend::Additive : gl::Blend::Alpha, corners, uvs,
                    p->color);
         ++stats.quads;
     }
@@ -336,7 +338,7 @@ void Renderer::Impl::emitUi(const UiItem& item) {
         emitText(item);
         return;
     }
-    const gl::SpriteTexture& sprite = sprites.get(item.sprite.empty() ? "white" : item.sprite);
+    const gl::SpriteTexture& sprite = sprites.sprite(item.sprite.empty() ? "white" : item.sprite);
     GLuint tex = sprite.texture.id();
     const Rect& r = item.rect;
     if (r.width <= 0 || r.height <= 0 || item.color.a <= 0) return;

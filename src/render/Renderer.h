@@ -14,7 +14,7 @@ namespace render {
 struct RendererOptions {
     std::string boldFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     std::string regularFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    std::string spriteFolder;  // where "<name>.png" sprites live; empty for built-in shapes only
+    std::string assetsFolder;  // sprites/<name>.png and mesh textures live here; empty for built-in shapes only
     int shadowMapSize = 2048;
     int screenshotSamples = 4;  // multisampling of off-screen targets
 };
@@ -36,8 +36,14 @@ public:
 
     // Draws one frame into the framebuffer bound now (the window's is 0) of the given size in pixels.
     void draw(const DrawList& list, PixelSize target);
-    // Draws one frame into an off-screen target of the given size and reads it back.
-    Image drawToImage(const DrawList& list, PixelSize size);
+    // Draws one frame into an off-screen target of the given size.
+    void drawOffscreen(const DrawList& list, PixelSize size);
+    // The off-screen target's last frame; an empty image before the first drawOffscreen.
+    Image readOffscreen() const;
+    Image drawToImage(const DrawList& list, PixelSize size) {
+        drawOffscreen(list, size);
+        return readOffscreen();
+    }
 
     const FrameStats& stats() const;
     const FontAtlas& font(bool bold) const;

@@ -66,6 +66,10 @@ struct Window::Impl {
 };
 
 Window::Window(const WindowOptions& options) : impl_(std::make_unique<Impl>()) {
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!options.allowOffscreenDriver && (driver == "offscreen" || driver == "dummy"))
+        throw NoDisplayError("cannot open a display (is DISPLAY set, or Xvfb running?): SDL found only its " + driver +
+                             " video driver");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -173,7 +177,8 @@ void Window::swap() { SDL_GL_SwapWindow(impl_->window.get()); }
 std::string Window::glDescription() const {
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    return std::string(renderer ? renderer : "?") + " / " + (version ? version : "?");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return std::string(renderer ? renderer : "?") + " / " + (version ? version : "?") + " (" + (driver ? driver : "?") + ")";
 }
 
 }  // namespace render

@@ -15,6 +15,9 @@ struct WindowOptions {
     int width = 540;  // window size in screen coordinates; portrait by default
     int height = 960;
     bool hidden = false;  // screenshots draw into an off-screen target and need no visible window
+    // Whether SDL's display-less drivers (off-screen EGL) will do when no real display answers; they
+    // serve screenshots, never a window a player should see.
+    bool allowOffscreenDriver = false;
     bool resizable = true;
     bool fullscreen = false;
     bool vsync = true;
@@ -47,7 +50,7 @@ public:
     std::vector<WindowEvent> poll();
     // Shows the finished frame; with vsync this waits for the display.
     void swap();
-    // "renderer / version" of the GL driver, for the log.
+    // "renderer / version (SDL video driver)", for the log.
     std::string glDescription() const;
 
 private:

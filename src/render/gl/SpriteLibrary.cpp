@@ -59,15 +59,18 @@ std::optional<SpriteImage> loadPng(const std::string& file) {
 
 }  // namespace
 
-const SpriteTexture& SpriteLibrary::get(const std::string& name) {
-    auto it = sprites_.find(name);
+const SpriteTexture& SpriteLibrary::get(const std::string& name, const std::string& resourcePath) {
+    auto it = sprites_.find(resourcePath);
     if (it != sprites_.end()) return it->second;
 
     std::optional<SpriteImage> image = builtinSprite(name);
     if (!image) {
-        std::string file = folder_ + "/" + name + ".png";
-        if (!folder_.empty() && std::filesystem::exists(file)) image = loadPng(file);
-        else px::log().error("sprite '{}' is unknown (no built-in shape and no file {}); drawn as a plain rectangle", name, file);
+        std::filesystem::path relative = std::filesystem::path(resourcePath + ".png").lexically_normal();
+        std::string file = (std::filesystem::path(assets_) / relative).string();
+        bool inside = !relative.empty() && relative.is_relative() && *relative.begin() != "..";
+        if (!inside) px::log().error("image '{}' leaves the assets folder; drawn as a plain rectangle", resourcePath);
+        else if (!assets_.empty() && std::filesystem::exists(file)) image = loadPng(file);
+        else px::log().error("image '{}' is unknown (no built-in shape and no file {}); drawn as a plain rectangle", name, file);
     }
     if (!image) image = builtinSprite("white");
 
@@ -79,7 +82,7 @@ const SpriteTexture& SpriteLibrary::get(const std::string& name) {
     sprite.borderBottom = image->borderBottom;
     sprite.borderRight = image->borderRight;
     sprite.borderTop = image->borderTop;
-    return sprites_.emplace(name, std::move(sprite)).first->second;
+    return sprites_.emplace(resourcePath, std::move(sprite)).first->second;
 }
 
 }  // namespace render::gl

@@ -1,6 +1,7 @@
 #pragma once
-// Sprite textures by name: the built-in shapes, then PNG files "<name>.png" in the sprite folder
-// (assets/sprites). A name that is neither is reported once in the log and drawn as a plain rectangle.
+// Sprite textures by name: the built-in shapes, then PNG files in the assets folder: a sprite name
+// "Knob" is "sprites/Knob.png", a mesh texture is its resource path plus ".png". A name that is neither
+// (or a path that leaves the assets folder) is reported once in the log and drawn as a plain rectangle.
 #include "render/Image.h"
 #include "render/gl/GlHandle.h"
 
@@ -21,11 +22,15 @@ Texture uploadImage(const Image& image, bool mipmaps);
 
 class SpriteLibrary {
 public:
-    explicit SpriteLibrary(std::string folder) : folder_(std::move(folder)) {}
-    const SpriteTexture& get(const std::string& name);
+    explicit SpriteLibrary(std::string assetsFolder) : assets_(std::move(assetsFolder)) {}
+    // A sprite by name (Image.sprite, SpriteRenderer.sprite, particles).
+    const SpriteTexture& sprite(const std::string& name) { return get(name, "sprites/" + name); }
+    // A texture by resource path (MeshRenderer.texture).
+    const SpriteTexture& texture(const std::string& resourcePath) { return get(resourcePath, resourcePath); }
 
 private:
-    std::string folder_;
+    const SpriteTexture& get(const std::string& name, const std::string& resourcePath);
+    std::string assets_;
     std::unordered_map<std::string, SpriteTexture> sprites_;
 };
 

@@ -1,0 +1,186 @@
+#include "render/App.h"
+
+#include "app/Session.h"
+#include "platform/content/Resources.h"
+#include "platform/core/Input.h"
+#include "platform/core/Scene.h"
+#include "platform/services/Log.h"
+#include "render/FrameTimer.h"
+#include "render/Image.h"
+#include "render/RenderError.h"
+#include "render/Renderer.h"
+#include "render/SceneDrawList.h"
+#include "render/Window.h"
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <optional>
+
+namespace render {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kDefaultWidth = 540, kDefaultHeight = 960;
+constexpr long long kDefaultScreenshotFrames = 60;
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+RendererOptions rendererOptions() {
+    RendererOptions r;
+    r.assetsFolder = px::resources().root();
+    return r;
+}
+
+px::PointerEvent toPointer(const WindowEvent& e) {
+    px::PointerEvent p;
+    p.type = e.kind == WindowEvent::Kind::PointerDown ? px::PointerEvent::Type::Down
+             : e.kind == WindowEvent::Kind::PointerDrag ? px::PointerEvent::Type::Drag
+                                                        : px::PointerEvent::Type::Up;
+    p.position = {e.position.x, e.position.y};
+    p.pointerId = e.pointerId;
+    return p;
+}
+
+// Runs fn, turning the renderer's start-up errors into a message and an exit status.
+template <class Fn>
+int reportingErrors(Fn&& fn) {
+    try {
+        return fn();
+    } catch (const NoDisplayError& e) {
+        std::cerr << "phalanx: " << e.what() << "\n";
+        return 3;
+    } catch (const RenderError& e) {
+        std::cerr << "phalanx: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace
+
+int runApp(const app::Options& options) {
+    return options.screenshot.empty() ? runWindowed(options) : runScreenshot(options);
+}
+
+int runWindowed(const app::Options& options) {
+    return reportingErrors([&] {
+        WindowOptions wo;
+        wo.width = options.width > 0 ? options.width : kDefaultWidth;
+        wo.height = options.height > 0 ? options.height : kDefaultHeight;
+        wo.fullscreen = options.fullscreen;
+        Window window(wo);
+        Renderer renderer(rendererOptions());
+
+        app::Session session;
+        if (!session.start(options)) return 2;
+        px::log().info("window {}x{}, {}", wo.width, wo.height, window.glDescription());
+
+        std::optional<std::ofstream> record;
+        if (!options.record.empty()) {
+            record.emplace(options.record, std::ios::trunc);
+            if (!*record) {
+                std::cerr << "phalanx: cannot write the recording '" << options.record << "'\n";
+                return 2;
+            }
+        }
+
+        SceneDrawList walker;
+        FrameTimer timer;
+        bool overlay = false, running = true;
+        auto last = Clock::now();
+        while (running) {
+            PixelSize size = window.drawableSize();
+            px::input().screenSize = {static_cast<float>(size.width), static_cast<float>(size.height)};
+            for (const WindowEvent& e : window.poll()) {
+                switch (e.kind) {
+                    case WindowEvent::Kind::Quit: running = false; break;
+                    case WindowEvent::Kind::ToggleOverlay: overlay = !overlay; break;
+                    case WindowEvent::Kind::Resized: break;
+                    default: {
+                        px::PointerEvent p = toPointer(e);
+                        px::input().push(p);
+                        if (record) *record << px::InputScript::line(session.frame(), p) << "\n" << std::flush;
+                    }
+                }
+            }
+            if (!running) break;
+
+            auto now = Clock::now();
+            double frameSeconds = std::chrono::duration<double>(now - last).count();
+            last = now;
+            auto simStart = Clock::now();
+            session.step(static_cast<float>(frameSeconds));
+            double simMs = millisecondsSince(simStart);
+
+            auto drawStart = Clock::now();
+            size = window.drawableSize();
+            DrawList list = walker.build(px::scene(), size);
+            if (overlay) list.overlay = timer.overlay(size.width, size.height, renderer.stats().drawCalls);
+            renderer.draw(list, size);
+            double drawMs = millisecondsSince(drawStart);
+            window.swap();
+            timer.add(frameSeconds, simMs, drawMs);
+
+            if (options.frames >= 0 && session.frame() >= options.frames) running = false;
+        }
+        return session.finish() ? 0 : 1;
+    });
+}
+
+int runScreenshot(const app::Options& options) {
+    return reportingErrors([&] {
+        app::Options o = options;
+        if (o.width <= 0 || o.height <= 0) {
+            o.width = kDefaultWidth;
+            o.height = kDefaultHeight;
+        }
+        WindowOptions wo;
+        wo.hidden = true;
+        wo.vsync = false;
+        wo.resizable = false;
+        wo.allowOffscreenDriver = true;
+        wo.width = o.width;
+        wo.height = o.height;
+        Window window(wo);
+        Renderer renderer(rendererOptions());
+
+        app::Session session;
+        if (!session.start(o)) return 2;
+        long long frames = o.frames >= 0    ? o.frames
+                           : o.seconds >= 0 ? static_cast<long long>(std::ceil(o.seconds / o.frameTime))
+                                            : kDefaultScreenshotFrames;
+        PixelSize size{o.width, o.height};
+        SceneDrawList walker;
+        Image image;
+        // Every frame is drawn, as in the window, though only the last is read back.
+        for (long long i = 0; i < frames; ++i) {
+            session.step(o.frameTime);
+            if (i + 1 < frames) renderer.drawOffscreen(walker.build(px::scene(), size), size);
+        }
+        image = renderer.drawToImage(walker.build(px::scene(), size), size);
+        writePng(o.screenshot, image);
+        std::cout << "phalanx: wrote " << o.screenshot << " (" << size.width << "x" << size.height << ", " << frames
+                  << " frames)\n";
+        return session.finish() ? 0 : 1;
+    });
+}
+
+}  // namespace render
+
+// Leak reports from the sanitizer build would otherwise list the GL driver's and X's own allocations,
+// which live for the life of the process by design.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libGLX_mesa.so\n"
+           "leak:libgallium\n"
+           "leak:swrast_dri.so\n"
+           "leak:libLLVM\n"
+           "leak:libX11.so\n"
+           "leak:libxcb.so\n"
+           "leak:libdbus-1.so\n"
+           "leak:libSDL2\n";
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The two windowed modes of `phalanx`, for src/app's main. Both start the engine through app::Session
+// (scene, data folder, seed, --input script), so a run here behaves as the headless runner does.
+//
+//   runWindowed   the game in a resizable window (portrait 540 x 960 unless --size says otherwise,
+//                 --fullscreen fills the screen), vsync, one engine frame per displayed frame with the
+//                 real frame time (the engine keeps its fixed 0.02 s physics step). Touches and the
+//                 left mouse button go into px::input() as pointer events; --record FILE writes them as
+//                 JSON lines for --input. F3 shows frame times; Escape or closing the window quits.
+//                 --frames N ends the run after N frames.
+//   runScreenshot --screenshot FILE: steps --frames N frames (default 60) at the fixed frame time,
+//                 drawing each into an off-screen target of --size (default 540 x 960) in a hidden
+//                 window, and writes the last as PNG. Needs a display; under Xvfb where there is none.
+//
+// Exit status: 0 done, 1 the run failed (a write failed, the GL driver refused), 2 broken input
+// (scene, --input, --record), 3 no display to open a window on.
+#include "app/Options.h"
+
+namespace render {
+
+int runApp(const app::Options& options);  // runScreenshot when options.screenshot is set, else runWindowed
+int runWindowed(const app::Options& options);
+int runScreenshot(const app::Options& options);
+
+}  // namespace render
