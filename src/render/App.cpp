@@ -7,6 +7,7 @@
 #include "platform/services/Log.h"
 #include "render/FrameTimer.h"
 #include "render/Image.h"
+#include "render/PointerFeed.h"
 #include "render/RenderError.h"
 #include "render/Renderer.h"
 #include "render/SceneDrawList.h"
@@ -35,16 +36,6 @@ RendererOptions rendererOptions() {
     RendererOptions r;
     r.assetsFolder = px::resources().root();
     return r;
-}
-
-px::PointerEvent toPointer(const WindowEvent& e) {
-    px::PointerEvent p;
-    p.type = e.kind == WindowEvent::Kind::PointerDown ? px::PointerEvent::Type::Down
-             : e.kind == WindowEvent::Kind::PointerDrag ? px::PointerEvent::Type::Drag
-                                                        : px::PointerEvent::Type::Up;
-    p.position = {e.position.x, e.position.y};
-    p.pointerId = e.pointerId;
-    return p;
 }
 
 // Runs fn, turning the renderer's start-up errors into a message and an exit status.
@@ -96,18 +87,9 @@ int runWindowed(const app::Options& options) {
         while (running) {
             PixelSize size = window.drawableSize();
             px::input().screenSize = {static_cast<float>(size.width), static_cast<float>(size.height)};
-            for (const WindowEvent& e : window.poll()) {
-                switch (e.kind) {
-                    case WindowEvent::Kind::Quit: running = false; break;
-                    case WindowEvent::Kind::ToggleOverlay: overlay = !overlay; break;
-                    case WindowEvent::Kind::Resized: break;
-                    default: {
-                        px::PointerEvent p = toPointer(e);
-                        px::input().push(p);
-                        if (record) *record << px::InputScript::line(session.frame(), p) << "\n" << std::flush;
-                    }
-                }
-            }
+            FeedResult fed = feedPointerEvents(window.poll(), session.frame(), px::input(), record ? &*record : nullptr);
+            if (fed.quit) running = false;
+            if (fed.toggleOverlay) overlay = !overlay;
             if (!running) break;
 
             auto now = Clock::now();
@@ -171,16 +153,3 @@ int runScreenshot(const app::Options& options) {
 }
 
 }  // namespace render
-
-// Leak reports from the sanitizer build would otherwise list the GL driver's and X's own allocations,
-// which live for the life of the process by design.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libGLX_mesa.so\n"
-           "leak:libgallium\n"
-           "leak:swrast_dri.so\n"
-           "leak:libLLVM\n"
-           "leak:libX11.so\n"
-           "leak:libxcb.so\n"
-           "leak:libdbus-1.so\n"
-           "leak:libSDL2\n";
-}

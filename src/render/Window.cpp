@@ -6,6 +6,14 @@
 #include <epoxy/gl.h>
 
 #include <array>
+#include <cstdlib>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+#endif
 
 namespace render {
 
@@ -22,6 +30,37 @@ public:
     SdlVideo(const SdlVideo&) = delete;
     SdlVideo& operator=(const SdlVideo&) = delete;
 };
+
+#if defined(__SANITIZE_ADDRESS__)
+// The GL driver is unloaded when the last window closes, and the leak checker then cannot name the
+// driver's own long-lived allocations, so they cannot be told apart from ours. Sanitizer builds keep
+// the driver's libraries loaded for the life of the process.
+void pinGlDriverLibraries() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const char* name = info->dlpi_name;
+            if (name && *name &&
+                (std::strstr(name, "_dri") || std::strstr(name, "libGL") || std::strstr(name, "gallium") ||
+                 std::strstr(name, "LLVM") || std::strstr(name, "EGL")))
+                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+#else
+void pinGlDriverLibraries() {}
+#endif
+
+// With no X or Wayland display to try, a screenshot goes straight to SDL's off-screen driver rather than
+// letting SDL probe (and complain about) display servers that are not there.
+int chooseVideoDriver(const WindowOptions& options) {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    bool noDisplay = (!x || !*x) && (!wayland || !*wayland);
+    if (options.allowOffscreenDriver && noDisplay && !std::getenv("SDL_VIDEODRIVER"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    return 0;
+}
 
 struct WindowDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
@@ -65,7 +104,7 @@ struct Window::Impl {
     }
 };
 
-Window::Window(const WindowOptions& options) : impl_(std::make_unique<Impl>()) {
+Window::Window(const WindowOptions& options) : impl_((chooseVideoDriver(options), std::make_unique<Impl>())) {
     std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (!options.allowOffscreenDriver && (driver == "offscreen" || driver == "dummy"))
         throw NoDisplayError("cannot open a display (is DISPLAY set, or Xvfb running?): SDL found only its " + driver +
@@ -97,6 +136,7 @@ Window::Window(const WindowOptions& options) : impl_(std::make_unique<Impl>()) {
     SDL_GLContext context = SDL_GL_CreateContext(w);
     if (!context) throw RenderError(std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError());
     impl_->context.reset(context);
+    pinGlDriverLibraries();
     if (epoxy_gl_version() < 33)
         throw RenderError("the display offers OpenGL " + std::to_string(epoxy_gl_version() / 10) + "." +
                           std::to_string(epoxy_gl_version() % 10) + "; the game needs 3.3");
@@ -182,3 +222,16 @@ std::string Window::glDescription() const {
 }
 
 }  // namespace render
+
+// Leak reports from the sanitizer build would otherwise list the allocations that the display's
+// libraries (D-Bus, X, the GL driver) keep for the life of the process by design.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libGLX_mesa.so\n"
+           "leak:libgallium\n"
+           "leak:swrast_dri.so\n"
+           "leak:libLLVM\n"
+           "leak:libX11.so\n"
+           "leak:libxcb.so\n"
+           "leak:libdbus-1.so\n"
+           "leak:libSDL2\n";
+}
