@@ -4,6 +4,7 @@
 #include "platform/content/Resources.h"
 #include "platform/core/Input.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 #include "platform/services/Log.h"
 #include "render/FrameTimer.h"
 #include "render/Image.h"
@@ -101,7 +102,7 @@ int runWindowed(const app::Options& options) {
 
             auto drawStart = Clock::now();
             size = window.drawableSize();
-            DrawList list = walker.build(px::scene(), size);
+            DrawList list = walker.build(px::scene(), size, px::time().deltaTime);
             if (overlay) list.overlay = timer.overlay(size.width, size.height, renderer.stats().drawCalls);
             renderer.draw(list, size);
             double drawMs = millisecondsSince(drawStart);
@@ -138,13 +139,13 @@ int runScreenshot(const app::Options& options) {
                                             : kDefaultScreenshotFrames;
         PixelSize size{o.width, o.height};
         SceneDrawList walker;
-        Image image;
         // Every frame is drawn, as in the window, though only the last is read back.
-        for (long long i = 0; i < frames; ++i) {
+        for (long long i = 0; i + 1 < frames; ++i) {
             session.step(o.frameTime);
-            if (i + 1 < frames) renderer.drawOffscreen(walker.build(px::scene(), size), size);
+            renderer.drawOffscreen(walker.build(px::scene(), size, px::time().deltaTime), size);
         }
-        image = renderer.drawToImage(walker.build(px::scene(), size), size);
+        if (frames > 0) session.step(o.frameTime);
+        Image image = renderer.drawToImage(walker.build(px::scene(), size, frames > 0 ? px::time().deltaTime : 0.0f), size);
         writePng(o.screenshot, image);
         std::cout << "phalanx: wrote " << o.screenshot << " (" << size.width << "x" << size.height << ", " << frames
                   << " frames)\n";

@@ -90,7 +90,7 @@ struct DrawList {
     DirectionalLight light;
     std::vector<MeshItem> meshes;
     std::vector<SpriteItem> sprites;
-    std::vector<ParticleItem> particles;
+    std::vector<ParticleItem> particles;  // simulated ones are appended by ParticleSimulator
     std::vector<WorldCanvasItem> worldCanvases;
     // The screen-space canvas: rectangles in canvas units, `hudScale` drawable pixels per unit.
     std::vector<UiItem> hud;

@@ -99,7 +99,7 @@ void SceneDrawList::reportOnce(const std::string& key, const std::string& messag
     if (reported_.insert(key).second) px::log().error("{}", message);
 }
 
-const DrawList& SceneDrawList::build(const px::Scene& scene, PixelSize screen) {
+const DrawList& SceneDrawList::build(const px::Scene& scene, PixelSize screen, float dt) {
     screen_ = screen;
     list_.meshes.clear();
     list_.sprites.clear();
@@ -108,6 +108,7 @@ const DrawList& SceneDrawList::build(const px::Scene& scene, PixelSize screen) {
     list_.hud.clear();
     list_.hudScale = 1;  // screen canvases are laid out straight into pixels
     canvases_.clear();
+    emitters_.clear();
 
     // The camera first: world-space canvases turn to face it during the walk.
     list_.camera = CameraView{};
@@ -144,6 +145,7 @@ const DrawList& SceneDrawList::build(const px::Scene& scene, PixelSize screen) {
     std::stable_sort(canvases_.begin(), canvases_.end(),
                      [](const PendingCanvas& a, const PendingCanvas& b) { return a.sortOrder < b.sortOrder; });
     for (const PendingCanvas& c : canvases_) addCanvas(*c.object, c.world);
+    particles_.update(emitters_, dt, list_.particles);
     return list_;
 }
 

@@ -3,6 +3,7 @@
 // matrices, the camera on "MainCamera", the first active light, world-space canvases facing the
 // camera and the screen-space canvases laid out at the screen's size. It only reads the scene.
 #include "render/DrawList.h"
+#include "render/Particles.h"
 #include "render/Window.h"
 
 #include <set>
@@ -21,8 +22,9 @@ float canvasScale(PixelSize screen, Vec2 referenceResolution);
 
 class SceneDrawList {
 public:
-    // Rebuilds the list for the scene as it is now, for a screen of the given size in pixels.
-    const DrawList& build(const px::Scene& scene, PixelSize screen);
+    // Rebuilds the list for the scene as it is now, for a screen of the given size in pixels; particles
+    // advance by dt seconds of game time.
+    const DrawList& build(const px::Scene& scene, PixelSize screen, float dt);
     const DrawList& list() const { return list_; }
 
 private:
@@ -33,6 +35,9 @@ private:
     DrawList list_;
     PixelSize screen_;
     std::set<std::string> reported_;
+    // Particle emitters found in the walk; the effects room's component adds one per playing effect.
+    std::vector<EmitterItem> emitters_;
+    ParticleSimulator particles_;
     struct PendingCanvas {
         const px::GameObject* object;
         Mat4 world;

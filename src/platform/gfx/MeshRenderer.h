@@ -10,11 +10,13 @@ namespace px {
 
 class MeshRenderer : public Behaviour {
 public:
-    // "box", "sphere", "cylinder", "capsule", "cone" or "plane", unit sized and centred on the object.
+    // "box", "sphere", "cylinder", "capsule", "cone", "plane" or "quad", centred on the object:
+    // box 1 x 1 x 1; sphere diameter 1; cylinder diameter 1, height 1; capsule diameter 1, height 2;
+    // cone base diameter 1 at y -0.5, apex at +0.5; plane 1 x 1 facing +Y; quad 1 x 1 facing -Z.
     std::string mesh = "box";
     // Material colours; a mesh uses the first, and index N is what "material N" of the renderer means.
     std::vector<Color> materials{Color::white()};
-    std::string texture;  // optional, a resource path of an image
+    std::string texture;  // optional: a resource path of a PNG ("textures/Wood"), or a built-in sprite name
     bool castShadows = true;
 
     static void describe(Fields<MeshRenderer>& f) {
@@ -28,9 +30,10 @@ public:
 // A flat picture: lying on the ground (the default) or facing the camera.
 class SpriteRenderer : public Behaviour {
 public:
-    std::string sprite;  // a sprite name the renderer knows
+    // "circle", "ring", "softCircle", "rounded", "white", or a PNG in assets/sprites/ by name.
+    std::string sprite;
     Color color = Color::white();
-    Vec2 size{1, 1};
+    Vec2 size{1, 1};  // world units, times the object's scale
     bool faceCamera = false;
 
     static void describe(Fields<SpriteRenderer>& f) {
