@@ -81,7 +81,9 @@ void layoutUi(const px::GameObject& o, const Rect& parent, Vec2 inheritedScale, 
         item.fontSize = text->fontSize * std::min(scale.x, scale.y) * unitsToOutput;
         item.align = toRender(text->alignment);
         item.bold = text->bold;
-        item.outline = item.fontSize * 0.06f;
+        // Light text gets a thin dark outline so it reads over the bright battlefield.
+        float luminance = 0.3f * item.color.r + 0.59f * item.color.g + 0.11f * item.color.b;
+        item.outline = luminance > 0.5f ? item.fontSize * 0.06f : 0.0f;
         out.push_back(std::move(item));
     }
     for (const px::GameObject* child : o.children())
