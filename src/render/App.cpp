@@ -19,6 +19,7 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <thread>
 
 namespace render {
 
@@ -84,6 +85,7 @@ int runWindowed(const app::Options& options) {
         SceneDrawList walker;
         FrameTimer timer;
         bool overlay = false, running = true;
+        const int refresh = window.refreshRate();
         auto last = Clock::now();
         while (running) {
             PixelSize size = window.drawableSize();
@@ -102,12 +104,14 @@ int runWindowed(const app::Options& options) {
 
             auto drawStart = Clock::now();
             size = window.drawableSize();
-            DrawList list = walker.build(px::scene(), size, px::time().deltaTime);
+            DrawList& list = walker.build(px::scene(), size, px::time().deltaTime);
             if (overlay) list.overlay = timer.overlay(size.width, size.height, renderer.stats().drawCalls);
             renderer.draw(list, size);
             double drawMs = millisecondsSince(drawStart);
             window.swap();
             timer.add(frameSeconds, simMs, drawMs);
+            // Without vsync (some drivers, Xvfb) the loop would spin; hold it to the display's rate.
+            if (!window.vsyncActive()) std::this_thread::sleep_until(now + std::chrono::microseconds(1000000 / refresh));
 
             if (options.frames >= 0 && session.frame() >= options.frames) running = false;
         }

@@ -101,13 +101,14 @@ void SceneDrawList::reportOnce(const std::string& key, const std::string& messag
     if (reported_.insert(key).second) px::log().error("{}", message);
 }
 
-const DrawList& SceneDrawList::build(const px::Scene& scene, PixelSize screen, float dt) {
+DrawList& SceneDrawList::build(const px::Scene& scene, PixelSize screen, float dt) {
     screen_ = screen;
     list_.meshes.clear();
     list_.sprites.clear();
     list_.particles.clear();
     list_.worldCanvases.clear();
     list_.hud.clear();
+    list_.overlay.clear();
     list_.hudScale = 1;  // screen canvases are laid out straight into pixels
     canvases_.clear();
     emitters_.clear();

@@ -24,7 +24,7 @@ class SceneDrawList {
 public:
     // Rebuilds the list for the scene as it is now, for a screen of the given size in pixels; particles
     // advance by dt seconds of game time.
-    const DrawList& build(const px::Scene& scene, PixelSize screen, float dt);
+    DrawList& build(const px::Scene& scene, PixelSize screen, float dt);
     const DrawList& list() const { return list_; }
 
 private:

@@ -214,6 +214,15 @@ std::vector<WindowEvent> Window::poll() {
 
 void Window::swap() { SDL_GL_SwapWindow(impl_->window.get()); }
 
+bool Window::vsyncActive() const { return SDL_GL_GetSwapInterval() != 0; }
+
+int Window::refreshRate() const {
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(impl_->window.get());
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+    return 60;
+}
+
 std::string Window::glDescription() const {
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));

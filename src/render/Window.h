@@ -50,6 +50,10 @@ public:
     std::vector<WindowEvent> poll();
     // Shows the finished frame; with vsync this waits for the display.
     void swap();
+    // Whether swap() waits for the display; when it does not, the caller paces frames itself.
+    bool vsyncActive() const;
+    // The display's refresh rate in Hz, 60 when the display does not say.
+    int refreshRate() const;
     // "renderer / version (SDL video driver)", for the log.
     std::string glDescription() const;
 
