@@ -1,6 +1,8 @@
 // The windowed renderer end to end: `phalanx --screenshot` draws a small fixture scene (a camera looking
 // straight down at shapes of known colours on a green ground, a ground sprite, a world-space label and a
 // HUD with text, an image and two fills) and the PNG shows each thing where the scene put it.
+#ifdef PHALANX_HAS_RENDER
+
 #include "support/Engine.h"
 #include "support/Run.h"
 
@@ -209,3 +211,5 @@ TEST(ScreenshotErrors, AnUnwritableFileIsReportedByName) {
 }
 
 }  // namespace
+
+#endif  // PHALANX_HAS_RENDER
