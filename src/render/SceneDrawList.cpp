@@ -54,11 +54,11 @@ void layoutUi(const px::GameObject& o, const Rect& parent, Vec2 inheritedScale, 
     Vec2 scale = inheritedScale;
     if (const auto* rt = enabledComponent<px::RectTransform>(o)) {
         px::Vec3 ls = o.transform().localScale();
-        RectSpec spec{toRender(rt->anchorMin), toRender(rt->anchorMax), toRender(rt->pivot),
+        RectPlacement placement{toRender(rt->anchorMin), toRender(rt->anchorMax), toRender(rt->pivot),
                       {rt->anchoredPosition.x * inheritedScale.x, rt->anchoredPosition.y * inheritedScale.y},
                       {rt->sizeDelta.x * inheritedScale.x, rt->sizeDelta.y * inheritedScale.y},
                       {ls.x, ls.y}};
-        rect = resolveRect(parent, spec);
+        rect = resolveRect(parent, placement);
         scale = {inheritedScale.x * ls.x, inheritedScale.y * ls.y};
     }
     Rect outRect{rect.x * unitsToOutput, rect.y * unitsToOutput, rect.width * unitsToOutput, rect.height * unitsToOutput};

@@ -2,7 +2,7 @@
 
 namespace render {
 
-Rect resolveRect(const Rect& parent, const RectSpec& s) {
+Rect resolveRect(const Rect& parent, const RectPlacement& s) {
     float ax0 = parent.x + parent.width * s.anchorMin.x, ay0 = parent.y + parent.height * s.anchorMin.y;
     float ax1 = parent.x + parent.width * s.anchorMax.x, ay1 = parent.y + parent.height * s.anchorMax.y;
     float width = (ax1 - ax0) + s.sizeDelta.x, height = (ay1 - ay0) + s.sizeDelta.y;

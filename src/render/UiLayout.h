@@ -6,7 +6,7 @@
 
 namespace render {
 
-struct RectSpec {
+struct RectPlacement {
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
@@ -15,6 +15,6 @@ struct RectSpec {
     Vec2 scale{1, 1};  // the object's local scale, applied about the pivot
 };
 
-Rect resolveRect(const Rect& parent, const RectSpec& spec);
+Rect resolveRect(const Rect& parent, const RectPlacement& placement);
 
 }  // namespace render
