@@ -4,6 +4,7 @@
 #include "render/DrawList.h"
 #include "render/FontAtlas.h"
 #include "render/Image.h"
+#include "render/RendererDefaults.h"
 #include "render/Window.h"
 
 #include <memory>
@@ -12,8 +13,8 @@
 namespace render {
 
 struct RendererOptions {
-    std::string boldFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-    std::string regularFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    std::string boldFontFile = kDefaultBoldFont;
+    std::string regularFontFile = kDefaultRegularFont;
     std::string assetsFolder;  // sprites/<name>.png and mesh textures live here; empty for built-in shapes only
     int shadowMapSize = 2048;
     int screenshotSamples = 4;  // multisampling of off-screen targets

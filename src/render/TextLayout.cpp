@@ -33,6 +33,8 @@ void wrap(const FontAtlas& font, const std::u32string& para, float maxWidth, std
                     if (measure(font, para, start, i) <= maxWidth) best = i;
                     else break;
                 }
+            // A first word wider than the line stays whole on a line of its own.
+            if (best == std::u32string::npos) best = para.find(U' ', start);
             if (best != std::u32string::npos && best > start) end = best;
         }
         Line line{para.substr(start, end - start), measure(font, para, start, end)};
