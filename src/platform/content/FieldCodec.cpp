@@ -61,6 +61,12 @@ void FieldCodec<Vec3>::read(Vec3& m, const Json& j, LoadContext& ctx) {
     m = {component(j, 0, ctx), component(j, 1, ctx), component(j, 2, ctx)};
 }
 
+void FieldCodec<Quat>::read(Quat& m, const Json& j, LoadContext& ctx) {
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) ctx.fail("expected Euler angles [x, y, z] or a quaternion [x, y, z, w]");
+    if (j.size() == 3) m = Quat::euler(component(j, 0, ctx), component(j, 1, ctx), component(j, 2, ctx));
+    else m = Quat{component(j, 0, ctx), component(j, 1, ctx), component(j, 2, ctx), component(j, 3, ctx)}.normalized();
+}
+
 void FieldCodec<Color>::read(Color& m, const Json& j, LoadContext& ctx) {
     if (j.is_string()) {
         std::string s = j.get<std::string>();

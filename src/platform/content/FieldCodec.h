@@ -93,6 +93,14 @@ struct FieldCodec<Vec3> {
     static void read(Vec3& m, const Json& j, LoadContext& ctx);
     static Json write(Vec3 v) { return Json::array({detail::writeFloat(v.x), detail::writeFloat(v.y), detail::writeFloat(v.z)}); }
 };
+// A rotation: Euler angles [x, y, z] in degrees, or a quaternion [x, y, z, w]; written as the quaternion.
+template <>
+struct FieldCodec<Quat> {
+    static void read(Quat& m, const Json& j, LoadContext& ctx);
+    static Json write(Quat q) {
+        return Json::array({detail::writeFloat(q.x), detail::writeFloat(q.y), detail::writeFloat(q.z), detail::writeFloat(q.w)});
+    }
+};
 template <>
 struct FieldCodec<Color> {
     // [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".

@@ -1,0 +1,5 @@
+#include "game/hero/ShieldStackHandler.h"
+
+namespace phalanx {
+PX_REGISTER_COMPONENT(ShieldStackHandler);
+}  // namespace phalanx

@@ -1,0 +1,19 @@
+#pragma once
+// A pile of shields set out at the start of the level; its shields fly onto the hero's back when he
+// walks into it.
+#include "platform/content/Registry.h"
+#include "platform/core/Behaviour.h"
+
+#include <vector>
+
+namespace phalanx {
+
+class ShieldStackHandler : public px::Behaviour {
+public:
+    // The pile's shields, filled when the level starts.
+    std::vector<px::Ref<px::GameObject>> shieldList;
+
+    static void describe(px::Fields<ShieldStackHandler>& f) { f.field("shieldList", &ShieldStackHandler::shieldList); }
+};
+
+}  // namespace phalanx
