@@ -1,0 +1,71 @@
+#!/usr/bin/env python3
+"""Writes the twenty enemy layouts, assets/Levels/EnemyLevel1.json to EnemyLevel20.json.
+
+Each layout is one object whose children are enemy soldiers (templates/EnemySoldier), placed in rows in
+the local space of the level's enemy post: row 0 faces the player, later rows stand behind it. The
+number of soldiers, their helmet grades, their speed and their attack period grow with the level;
+sword soldiers hold the front, spear throwers the back rows.
+
+Run it from the repository root after changing the table; the JSON files are what the game loads.
+"""
+import json
+import math
+import os
+
+LEVELS = 20
+# Helmet grades 0 to 7 show in the helmet's and the crest's colours.
+HELMET = ["#7a5230", "#c8963e", "#8f969c", "#c9d1d8", "#5b7fa8", "#2b2b2b", "#e3b83b", "#c0392b"]
+CREST = ["#5a3a20", "#7a1f1a", "#4a4f55", "#2f6fb0", "#1f3a5a", "#7a1f7a", "#f2f2f2", "#f2d14b"]
+SWORD, SPEAR = 0, 1
+
+
+def soldiers(level):
+    """(kind, helmet grade, speed, attack period, x, z) for every soldier of a level, front row first."""
+    count = 5 + round(level * 1.25)
+    columns = min(8, 3 + level // 3)
+    rows = math.ceil(count / columns)
+    spear_rows = max(1, round(rows * min(0.5, 0.15 + level * 0.02))) if level > 1 else 0
+    base_grade = round((level - 1) * 7 / (LEVELS - 1))
+    speed = round(1.0 + 0.02 * (level - 1), 2)
+    period = round(2.0 - 0.03 * (level - 1), 2)
+    out = []
+    for i in range(count):
+        row, col = divmod(i, columns)
+        in_row = min(columns, count - row * columns)
+        x = (col - (in_row - 1) / 2) * 1.7
+        z = row * 1.5
+        kind = SPEAR if row >= rows - spear_rows else SWORD
+        grade = min(7, base_grade + (1 if row == rows - 1 and rows > 1 else 0))
+        out.append((kind, grade, speed, period, round(x, 2), z))
+    return out
+
+
+def soldier(index, kind, grade, speed, period, x, z):
+    name = ("Spearman" if kind == SPEAR else "Swordsman") + str(index)
+    return {
+        "template": "templates/EnemySoldier",
+        "name": name,
+        "position": [x, 0, z],
+        "comment": f"kind {kind}, helmet grade {grade}, speed {speed}, attack period {period}",
+        "overrides": {
+            "Model/Helmet": {"components": {"MeshRenderer": {"materials": [HELMET[grade]]}}},
+            "Model/Crest": {"components": {"MeshRenderer": {"materials": [CREST[grade]]}}},
+            "Spear": {"active": kind == SPEAR},
+            "Sword": {"active": kind == SWORD},
+        },
+    }
+
+
+def main():
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "Levels")
+    os.makedirs(root, exist_ok=True)
+    for level in range(1, LEVELS + 1):
+        layout = {"name": f"EnemyLevel{level}",
+                  "children": [soldier(i + 1, *s) for i, s in enumerate(soldiers(level))]}
+        with open(os.path.join(root, f"EnemyLevel{level}.json"), "w") as f:
+            json.dump(layout, f, indent=1)
+            f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
