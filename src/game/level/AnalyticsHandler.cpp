@@ -1,15 +1,16 @@
 #include "game/level/AnalyticsHandler.h"
 
+#include "platform/services/Analytics.h"
+
 namespace phalanx {
 
-// The events go to the analytics client once it is part of the engine; until then they are dropped.
 void AnalyticsHandler::AppMetricaLevelStartEvent(const std::string& level, const std::string& actionType) {
-    (void)level, (void)actionType;
+    px::analytics().reportEvent(actionType, {{"level_number", level}});
 }
 
 void AnalyticsHandler::AppMetricaLevelFinishEvent(const std::string& level, const std::string& actionType,
                                                   const std::string& result) {
-    (void)level, (void)actionType, (void)result;
+    px::analytics().reportEvent(actionType, {{"level_number", level}, {"result", result}});
 }
 
 void AnalyticsHandler::describe(px::Fields<AnalyticsHandler>& f) { f.field("userData", &AnalyticsHandler::userData); }
