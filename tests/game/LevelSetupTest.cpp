@@ -1,6 +1,9 @@
 // The level start on the real level scene: what each level switches on, its boss, the ground's colour,
 // the enemy layout placed, the lists filled from tags, the kill bar, the label and the start event.
 #include "game/level/GameManager.h"
+#include "game/level/SaveData.h"
+#include "game/level/SaveSystem.h"
+#include "game/level/UserData.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Scene.h"
 #include "platform/services/Analytics.h"
@@ -20,6 +23,8 @@
 namespace {
 
 using phalanx::GameManager;
+using phalanx::SaveData;
+using phalanx::SaveSystem;
 
 // The objects the level start may switch on, by their names in the level scene.
 const std::vector<std::string> kUnlockable = {
@@ -44,10 +49,11 @@ protected:
     }
     void TearDown() override { px::storage().setDataDir(""); }
 
-    // Sets the progress record's level numbers, as a save would, and runs the level start.
+    // Sets the progress record's level numbers after it has read the (missing) save file, as a save
+    // would have, and runs the level start.
     void startLevel(int level, int shownLevel) {
-        gm_->userData.level = level;
-        gm_->userData.appMetricaLevel = shownLevel;
+        gm_->userData->level = level;
+        gm_->userData->appMetricaLevel = shownLevel;
         test::step(1);
     }
     static px::GameObject& object(const std::string& path) {
@@ -228,32 +234,92 @@ TEST_F(LevelSetup, ABrokenSetUpStopsTheLevelStartAtThatStep) {
     }
 }
 
-TEST(LevelSetupRun, AFreshStartShowsLevelOneInTheDumpAndReportsIt) {
-    std::string dir = test::tempDir("level-run");
-    auto r = test::runPhalanx({"--headless", "--frames", "30", "--data-dir", dir + "/data", "--dump", dir + "/out.json"});
-    ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
-    auto dump = nlohmann::json::parse(test::readFile(dir + "/out.json"));
-    const nlohmann::json* gm = nullptr;
-    std::vector<std::string> layouts;
+// What a headless run's dump shows of the level start.
+struct DumpedStart {
+    nlohmann::json gm;
+    std::vector<std::string> layouts, activeBosses, switchedOn;
     std::string label;
+    nlohmann::json ground;
+};
+
+DumpedStart runAndDump(const std::string& dir, const std::string& output = {}) {
+    auto r = test::runPhalanx({"--headless", "--frames", "30", "--data-dir", dir + "/data", "--dump", dir + "/out.json"});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+    if (!output.empty()) {
+        EXPECT_NE(r.output.find(output), std::string::npos) << r.output;
+    }
+    auto dump = nlohmann::json::parse(test::readFile(dir + "/out.json"));
+    DumpedStart d;
     for (auto& o : dump["objects"]) {
         std::string path = o["path"];
-        if (path == "GameManager") gm = &o["components"]["GameManager"];
-        if (path.rfind("EnemyHandler/", 0) == 0 && std::count(path.begin(), path.end(), '/') == 1) layouts.push_back(o["name"]);
-        if (path == "Canvas/GameUI/LevelText") label = o["components"]["Text"]["text"];
+        if (path == "GameManager") d.gm = o["components"]["GameManager"];
+        if (path.rfind("EnemyHandler/", 0) == 0 && std::count(path.begin(), path.end(), '/') == 1) d.layouts.push_back(o["name"]);
+        if (path.rfind("Bosses/", 0) == 0 && std::count(path.begin(), path.end(), '/') == 1 && o["active"]) d.activeBosses.push_back(o["name"]);
+        if (std::find(kUnlockable.begin(), kUnlockable.end(), path) != kUnlockable.end() && o["active"]) d.switchedOn.push_back(path);
+        if (path == "Canvas/GameUI/LevelText") d.label = o["components"]["Text"]["text"];
+        if (path == "Ground") d.ground = o["components"]["MeshRenderer"]["materials"][1];
     }
-    ASSERT_TRUE(gm);
-    EXPECT_EQ(layouts, (std::vector<std::string>{"EnemyLevel1"}));
-    EXPECT_EQ(label, "Level 1");
-    EXPECT_EQ((*gm)["hasBoss"], false);
-    EXPECT_EQ((*gm)["BossTargetList"], nlohmann::json::array());
-    EXPECT_EQ((*gm)["enemyList"].size(), static_cast<size_t>((*gm)["enemyArmyCount"].get<double>()));
-    EXPECT_EQ((*gm)["playerArmyList"], nlohmann::json::parse(R"(["Player"])"));
+    return d;
+}
+
+TEST(LevelSetupRun, AFreshStartShowsLevelOneInTheDumpAndReportsIt) {
+    std::string dir = test::tempDir("level-run");
+    DumpedStart d = runAndDump(dir, "Path does not exist.");
+    ASSERT_TRUE(d.gm.is_object());
+    EXPECT_EQ(d.layouts, (std::vector<std::string>{"EnemyLevel1"}));
+    EXPECT_EQ(d.label, "Level 1");
+    EXPECT_TRUE(d.switchedOn.empty());
+    EXPECT_TRUE(d.activeBosses.empty());
+    EXPECT_EQ(d.gm["hasBoss"], false);
+    EXPECT_EQ(d.gm["BossTargetList"], nlohmann::json::array());
+    EXPECT_EQ(d.ground, d.gm["groundColorList"][0]);
+    EXPECT_EQ(d.gm["enemyList"].size(), static_cast<size_t>(d.gm["enemyArmyCount"].get<double>()));
+    EXPECT_EQ(d.gm["playerArmyList"], nlohmann::json::parse(R"(["Player"])"));
 
     auto events = test::runPhalanx({"events", "--data-dir", dir + "/data"});
     EXPECT_EQ(events.status, 0) << events.output;
     EXPECT_NE(events.output.find(R"({"name":"level_start","params":{"level_number":"1"}})"), std::string::npos) << events.output;
+}
+
+TEST(LevelSetupRun, ASavedLevelStartsWithItsRowBossGroundAndLayout) {
+    struct Case {
+        int level;
+        std::vector<std::string> on;  // in the scene's order
+        std::vector<std::string> boss;
+        int band;  // -1: the scene's own colour
+    };
+    const std::vector<Case> cases = {
+        {4, {"SwordBarracksSite1", "Catapult"}, {"BossGuard"}, 0},
+        {17, {"SwordBarracksSite1", "ChariotBarracksSite1", "SpearBarracksSite2", "SwordBarracksSite2", "ChariotBarracksSite2",
+              "Catapult", "RainOfArrows"}, {}, 4},
+        {23, {}, {}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        std::string dir = test::tempDir("level-saved-" + std::to_string(c.level));
+        px::storage().setDataDir(dir + "/data");
+        SaveData saved;
+        saved.level = c.level;
+        saved.appMetricaLevel = c.level + 10;
+        ASSERT_TRUE(SaveSystem::write(saved));
+        px::storage().setDataDir("");
+
+        DumpedStart d = runAndDump(dir);
+        EXPECT_EQ(d.switchedOn, c.on);
+        EXPECT_EQ(d.activeBosses, c.boss);
+        EXPECT_EQ(d.gm["hasBoss"], !c.boss.empty());
+        EXPECT_EQ(d.label, "Level " + std::to_string(c.level + 10));
+        ASSERT_EQ(d.layouts.size(), 1u);
+        if (c.band >= 0) {
+            EXPECT_EQ(d.ground, d.gm["groundColorList"][c.band]);
+            EXPECT_EQ(d.layouts[0], "EnemyLevel" + std::to_string(c.level));
+        } else {
+            for (auto& band : d.gm["groundColorList"]) EXPECT_NE(d.ground, band) << "the ground keeps the scene's colour";
+            int n = std::stoi(d.layouts[0].substr(std::string("EnemyLevel").size()));
+            EXPECT_TRUE(n >= 11 && n <= 20) << d.layouts[0];
+        }
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "game/level/AnalyticsHandler.h"
 
+#include "game/level/UserData.h"
 #include "platform/services/Analytics.h"
 
 namespace phalanx {

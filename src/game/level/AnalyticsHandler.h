@@ -8,11 +8,12 @@
 
 namespace phalanx {
 
+class UserData;
+
 class AnalyticsHandler : public px::Behaviour {
 public:
-    // The progress record's object, declared for the scene's wiring; the level number arrives as an
-    // argument of each event. It becomes a reference to the record itself once that is a component.
-    px::Ref<px::GameObject> userData;
+    // Declared for the scene's wiring; the level number arrives as an argument of each event.
+    px::Ref<UserData> userData;
 
     // One event named actionType with "level_number" = level.
     void AppMetricaLevelStartEvent(const std::string& level, const std::string& actionType);

@@ -2,6 +2,7 @@
 
 #include "game/hero/CharacterHandler.h"
 #include "game/level/AnalyticsHandler.h"
+#include "game/level/UserData.h"
 #include "platform/content/Template.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -74,7 +75,7 @@ int GameManager::groundBand(int level) {
 int GameManager::layoutNumber(int level) { return level > kLastDesignedLevel ? px::random().range(11, 20) : level; }
 
 void GameManager::start() {
-    const int level = userData.level;
+    const int level = userData->level;
     if (level % 5 == 0) tutorial->setActive(false);
 
     GetData();
@@ -97,13 +98,13 @@ void GameManager::start() {
 
     enemyArmyCount = static_cast<float>(enemyList.size());
 
-    const std::string shownLevel = std::to_string(userData.appMetricaLevel);
+    const std::string shownLevel = std::to_string(userData->appMetricaLevel);
     levelTxt->text = "Level " + shownLevel;
     analyticsHandler->AppMetricaLevelStartEvent(shownLevel, "level_start");
 }
 
 void GameManager::GetData() {
-    const int level = userData.level;
+    const int level = userData->level;
     shieldMixedStack->setActive(true);
 
     if (level > 4) shieldExchangeLock->setActive(false);
@@ -126,6 +127,7 @@ void GameManager::GetData() {
 void GameManager::describe(px::Fields<GameManager>& f) {
     using G = GameManager;
     f.field("analyticsHandler", &G::analyticsHandler)
+        .field("userData", &G::userData)
         .field("AttackBtn", &G::AttackBtn)
         .field("spartanFillBar", &G::spartanFillBar)
         .field("spartanIcon", &G::spartanIcon)

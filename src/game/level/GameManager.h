@@ -17,6 +17,7 @@
 namespace phalanx {
 
 class AnalyticsHandler;
+class UserData;
 class CharacterHandler;
 
 class GameManager : public px::Behaviour {
@@ -25,12 +26,7 @@ public:
 
     // References
     px::Ref<AnalyticsHandler> analyticsHandler;
-    // The progress record's level numbers. Until the progress record component is part of the game,
-    // the level start reads them from here; tests set them before the first frame.
-    struct LevelNumbers {
-        int level = 1;
-        int appMetricaLevel = 1;
-    } userData;
+    px::Ref<UserData> userData;
 
     // HUD (first group)
     px::Ref<px::GameObject> AttackBtn;
