@@ -196,6 +196,18 @@ TEST_F(LevelScene, SiegeWeaponsHaveTheirZonesAndTheRackOfTwentyArrows) {
     EXPECT_EQ(gm_->rainOfArrows->child(1).children().size(), 20u);
 }
 
+TEST_F(LevelScene, EverySpriteIsOneTheRendererKnows) {
+    auto known = [](const std::string& name) {
+        for (const char* builtIn : {"", "white", "circle", "ring", "softCircle", "rounded"})
+            if (name == builtIn) return true;
+        return std::filesystem::exists(px::resources().root() + "/sprites/" + name + ".png");
+    };
+    for (auto& s : px::scene().findObjectsOfType<px::SpriteRenderer>(true))
+        EXPECT_TRUE(known(s->sprite)) << s->gameObject().path() << ": " << s->sprite;
+    for (auto& i : px::scene().findObjectsOfType<px::Image>(true))
+        EXPECT_TRUE(known(i->sprite)) << i->gameObject().path() << ": " << i->sprite;
+}
+
 // Every template under assets/templates builds on its own.
 TEST(Templates, EveryTemplateInstantiates) {
     test::resetEngine();
