@@ -48,7 +48,7 @@ TEST(TweenClock, SamplesDelayDurationAndLoops) {
         if (s.state == State::Waiting) continue;
         EXPECT_EQ(s.cycle, c.cycle);
         EXPECT_FLOAT_EQ(s.time, c.time);
-        EXPECT_FLOAT_EQ(blendOf(c.timing, s, Ease::Linear, kDefaultOvershoot, 0), c.linearBlend);
+        EXPECT_FLOAT_EQ(blendOf(c.timing.loopType, s, Ease::Linear, kDefaultOvershoot, 0), c.linearBlend);
     }
 }
 
@@ -65,10 +65,10 @@ TEST(TweenClock, FrameStepsThatFallShortInFloatStillEndOnTime) {
 
 TEST(TweenClock, BlendFollowsTheEase) {
     TweenTiming timing{0, 1, 1, LoopType::Restart};
-    EXPECT_FLOAT_EQ(blendOf(timing, sampleClock(timing, 0.5), kDefaultEase, kDefaultOvershoot, 0), 0.75f);
+    EXPECT_FLOAT_EQ(blendOf(timing.loopType, sampleClock(timing, 0.5), kDefaultEase, kDefaultOvershoot, 0), 0.75f);
     // On a yoyo's way back the ease is played backwards in time.
     TweenTiming yoyo{0, 1, 2, LoopType::Yoyo};
-    EXPECT_FLOAT_EQ(blendOf(yoyo, sampleClock(yoyo, 1.25), Ease::InQuad, kDefaultOvershoot, 0), 0.5625f);
+    EXPECT_FLOAT_EQ(blendOf(yoyo.loopType, sampleClock(yoyo, 1.25), Ease::InQuad, kDefaultOvershoot, 0), 0.5625f);
 }
 
 TEST(TweenClock, BlendValueIsExactAtBothEnds) {

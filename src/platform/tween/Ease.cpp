@@ -68,7 +68,8 @@ float flash(float pace, float t, float overshoot, float period) {
 
 }  // namespace
 
-float evaluate(Ease ease, float t, float overshoot, float period) {
+namespace detail {
+float evaluateCurve(Ease ease, float t, float overshoot, float period) {
     // The ends are exact for every curve, whatever rounding the formulas would give there.
     if (!(t > 0)) return 0;
     if (t >= 1) return isFlash(ease) ? flashEnd(overshoot) : 1;
@@ -148,6 +149,7 @@ float evaluate(Ease ease, float t, float overshoot, float period) {
     }
     return t;
 }
+}  // namespace detail
 
 const char* easeName(Ease ease) {
     switch (ease) {

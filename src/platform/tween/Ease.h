@@ -49,7 +49,21 @@ inline constexpr float kDefaultPeriod = 0.0f;
 //                of it happens early (the strength falls along out-quad), so -1 leaves weak pulses for
 //                most of the tween. The curve still starts at 0 and still ends where the count says.
 //   others       unused.
-float evaluate(Ease ease, float t, float overshoot = kDefaultOvershoot, float period = kDefaultPeriod);
+inline float evaluate(Ease ease, float t, float overshoot = kDefaultOvershoot, float period = kDefaultPeriod);
+
+namespace detail {
+float evaluateCurve(Ease ease, float t, float overshoot, float period);
+}
+
+// The default ease and linear, which most tweens use, are worked out inline: the tween phase calls
+// this for every running tween in every frame.
+inline float evaluate(Ease ease, float t, float overshoot, float period) {
+    if (t > 0 && t < 1) {
+        if (ease == Ease::OutQuad) return t * (2 - t);
+        if (ease == Ease::Linear) return t;
+    }
+    return detail::evaluateCurve(ease, t, overshoot, period);
+}
 
 // The ease's name as written in code ("OutBack"), for messages; "?" for a value outside the enum.
 const char* easeName(Ease ease);

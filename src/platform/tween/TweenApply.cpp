@@ -39,8 +39,8 @@ void blendInto(const TweenRecord& r, float blend, Color& c) {
 }
 
 // Turns the requested Euler angles in to[] into the end of the turn from from[].
-void settleTurn(TweenRecord& r) {
-    if (r.rotateMode == RotateMode::Beyond360) return;
+void settleTurn(TweenRecord& r, RotateMode mode) {
+    if (mode == RotateMode::Beyond360) return;
     for (int i = 0; i < 3; ++i) r.to[i] = r.from[i] + deltaAngle(r.from[i], r.to[i]);
 }
 
@@ -57,55 +57,54 @@ Vec3 lookEuler(Vec3 from, Vec3 position, Vec3 point, Axis axis) {
     return look;
 }
 
-Color* colorOf(TweenKind kind, Behaviour* component) {
+Color* colorOf(TweenKind kind, Object& component) {
     switch (kind) {
-    case TweenKind::SpriteColor: return &static_cast<SpriteRenderer*>(component)->color;
-    case TweenKind::ImageColor: return &static_cast<Image*>(component)->color;
-    case TweenKind::TextColor: return &static_cast<Text*>(component)->color;
+    case TweenKind::SpriteColor: return &static_cast<SpriteRenderer&>(component).color;
+    case TweenKind::ImageColor: return &static_cast<Image&>(component).color;
+    case TweenKind::TextColor: return &static_cast<Text&>(component).color;
     default: return nullptr;
     }
 }
 
 }  // namespace
 
-bool startTween(TweenRecord& r, GameObject& object, Behaviour* component, const char*& problem) {
-    Transform& t = object.transform();
+bool startTween(TweenRecord& r, const TweenExtras& extras, Object& target, const char*& problem) {
     switch (r.kind) {
     case TweenKind::Position:
-    case TweenKind::Jump: store(r.from, t.position()); break;
-    case TweenKind::LocalPosition: store(r.from, t.localPosition()); break;
-    case TweenKind::Scale: store(r.from, t.localScale()); break;
+    case TweenKind::Jump: store(r.from, static_cast<GameObject&>(target).transform().position()); break;
+    case TweenKind::LocalPosition: store(r.from, static_cast<GameObject&>(target).transform().localPosition()); break;
+    case TweenKind::Scale: store(r.from, static_cast<GameObject&>(target).transform().localScale()); break;
     case TweenKind::Rotation:
-        store(r.from, t.eulerAngles());
-        settleTurn(r);
+        store(r.from, static_cast<GameObject&>(target).transform().eulerAngles());
+        settleTurn(r, extras.rotateMode);
         break;
     case TweenKind::LocalRotation:
-        store(r.from, t.localEulerAngles());
-        settleTurn(r);
+        store(r.from, static_cast<GameObject&>(target).transform().localEulerAngles());
+        settleTurn(r, extras.rotateMode);
         break;
     case TweenKind::LookAt: {
+        const Transform& t = static_cast<GameObject&>(target).transform();
         Vec3 from = t.eulerAngles();
         store(r.from, from);
-        store(r.to, lookEuler(from, t.position(), Vec3{r.to[0], r.to[1], r.to[2]}, r.axis));
-        r.rotateMode = RotateMode::Shortest;
-        settleTurn(r);
+        store(r.to, lookEuler(from, t.position(), Vec3{r.to[0], r.to[1], r.to[2]}, extras.axis));
+        settleTurn(r, RotateMode::Shortest);
         break;
     }
     case TweenKind::MaterialColor: {
-        auto& materials = static_cast<MeshRenderer*>(component)->materials;
-        if (r.index < 0 || static_cast<std::size_t>(r.index) >= materials.size()) {
+        auto& materials = static_cast<MeshRenderer&>(target).materials;
+        if (extras.materialIndex < 0 || static_cast<std::size_t>(extras.materialIndex) >= materials.size()) {
             problem = "material index out of range";
             return false;
         }
-        store(r.from, materials[static_cast<std::size_t>(r.index)]);
+        store(r.from, materials[static_cast<std::size_t>(extras.materialIndex)]);
         break;
     }
     case TweenKind::SpriteColor:
     case TweenKind::ImageColor:
-    case TweenKind::TextColor: store(r.from, *colorOf(r.kind, component)); break;
-    case TweenKind::Fill: r.from[0] = static_cast<Image*>(component)->fillAmount; break;
+    case TweenKind::TextColor: store(r.from, *colorOf(r.kind, target)); break;
+    case TweenKind::Fill: r.from[0] = static_cast<Image&>(target).fillAmount; break;
     case TweenKind::AnchoredPosition: {
-        Vec2 p = static_cast<RectTransform*>(component)->anchoredPosition;
+        Vec2 p = static_cast<RectTransform&>(target).anchoredPosition;
         r.from[0] = p.x;
         r.from[1] = p.y;
         break;
@@ -114,40 +113,45 @@ bool startTween(TweenRecord& r, GameObject& object, Behaviour* component, const 
     return true;
 }
 
-void applyTween(const TweenRecord& r, const TweenSample& sample, GameObject& object, Behaviour* component) {
-    const float blend = blendOf(r.timing, sample, r.ease, r.overshoot, r.period);
-    Transform& t = object.transform();
+void applyTween(const TweenRecord& r, float time, float blend, Object& target, int materialIndex) {
     switch (r.kind) {
-    case TweenKind::Position:
+    case TweenKind::Position: {
+        Transform& t = static_cast<GameObject&>(target).transform();
         t.setPosition(blended(r, blend, r.channels == kChannelsXYZ ? Vec3{} : t.position()));
         break;
-    case TweenKind::LocalPosition:
+    }
+    case TweenKind::LocalPosition: {
+        Transform& t = static_cast<GameObject&>(target).transform();
         t.setLocalPosition(blended(r, blend, r.channels == kChannelsXYZ ? Vec3{} : t.localPosition()));
         break;
+    }
     case TweenKind::Jump: {
         Vec3 p = blended(r, blend, Vec3{});
-        p.y += jumpHeight(sample.time, r.jumpPower, r.index);
-        t.setPosition(p);
+        p.y += jumpHeight(time, r.from[3], static_cast<int>(r.to[3]));
+        static_cast<GameObject&>(target).transform().setPosition(p);
         break;
     }
     case TweenKind::Rotation:
-    case TweenKind::LookAt: t.setEulerAngles(blended(r, blend, Vec3{})); break;
-    case TweenKind::LocalRotation: t.setLocalEulerAngles(blended(r, blend, Vec3{})); break;
-    case TweenKind::Scale: t.setLocalScale(blended(r, blend, Vec3{})); break;
+    case TweenKind::LookAt: static_cast<GameObject&>(target).transform().setEulerAngles(blended(r, blend, Vec3{})); break;
+    case TweenKind::LocalRotation:
+        static_cast<GameObject&>(target).transform().setLocalEulerAngles(blended(r, blend, Vec3{}));
+        break;
+    case TweenKind::Scale: static_cast<GameObject&>(target).transform().setLocalScale(blended(r, blend, Vec3{})); break;
     case TweenKind::MaterialColor: {
-        auto& materials = static_cast<MeshRenderer*>(component)->materials;
+        auto& materials = static_cast<MeshRenderer&>(target).materials;
         // The list may have shrunk since the tween started; then there is nothing left to colour.
-        if (static_cast<std::size_t>(r.index) < materials.size()) blendInto(r, blend, materials[static_cast<std::size_t>(r.index)]);
+        if (materialIndex >= 0 && static_cast<std::size_t>(materialIndex) < materials.size())
+            blendInto(r, blend, materials[static_cast<std::size_t>(materialIndex)]);
         break;
     }
     case TweenKind::SpriteColor:
     case TweenKind::ImageColor:
-    case TweenKind::TextColor: blendInto(r, blend, *colorOf(r.kind, component)); break;
-    case TweenKind::Fill: static_cast<Image*>(component)->fillAmount = blendValue(r.from[0], r.to[0], blend); break;
+    case TweenKind::TextColor: blendInto(r, blend, *colorOf(r.kind, target)); break;
+    case TweenKind::Fill: static_cast<Image&>(target).fillAmount = blendValue(r.from[0], r.to[0], blend); break;
     case TweenKind::AnchoredPosition: {
-        auto* rect = static_cast<RectTransform*>(component);
-        Vec3 p = blended(r, blend, Vec3{rect->anchoredPosition.x, rect->anchoredPosition.y, 0});
-        rect->anchoredPosition = {p.x, p.y};
+        auto& rect = static_cast<RectTransform&>(target);
+        Vec3 p = blended(r, blend, Vec3{rect.anchoredPosition.x, rect.anchoredPosition.y, 0});
+        rect.anchoredPosition = {p.x, p.y};
         break;
     }
     }

@@ -38,12 +38,54 @@ struct TweenSample {
 // such as 25 x 0.02 s, which falls a hair short of 0.5 s in floating point, ends on the intended frame.
 inline constexpr double kTimeSnap = 1e-6;
 
+namespace detail {
+inline TweenSample finishedSample(int loops, LoopType loopType) {
+    const long long last = loops > 1 ? loops - 1 : 0;
+    const bool backwards = loopType == LoopType::Yoyo && last % 2 == 1;
+    return {TweenSample::State::Finished, last, backwards ? 0.0f : 1.0f};
+}
+}  // namespace detail
+
+// Where a tween stands `active` seconds after its delay ended (negative while the delay runs), for a
+// pace of `rate` cycles per second (1 / duration; 0 for a duration of 0). The tween phase keeps the
+// rate rather than the duration, so that this, called for every tween in every frame, needs no
+// division; it is inline for the same reason.
+inline TweenSample sampleActive(double active, double rate, int loops, LoopType loopType) {
+    if (active < -kTimeSnap) return {};
+    // Nothing to play: the first step after the delay lands on the end, after every finite loop.
+    if (!(rate > 0)) return detail::finishedSample(loops, loopType);
+
+    double t = active > 0 ? active * rate : 0;
+    long long cycle = 0;
+    if (t >= 1) {
+        if (t > 1e15) t = 1e15;  // keeps the cycle count representable
+        cycle = static_cast<long long>(t);  // not negative, so this is the floor
+        t -= static_cast<double>(cycle);
+    }
+    if (1 - t < kTimeSnap * rate) {
+        ++cycle;
+        t = 0;
+    }
+    if (loops != kEndlessLoops && cycle >= (loops > 1 ? loops : 1)) return detail::finishedSample(loops, loopType);
+    const float within = static_cast<float>(t);
+    const bool backwards = loopType == LoopType::Yoyo && cycle % 2 == 1;
+    return {TweenSample::State::Running, cycle, backwards ? 1 - within : within};
+}
+
 // Where a tween with this timing stands `elapsed` seconds after it was started (delay included).
-TweenSample sampleClock(const TweenTiming& timing, double elapsed);
+inline TweenSample sampleClock(const TweenTiming& timing, double elapsed) {
+    const double delay = timing.delay > 0 ? timing.delay : 0.0;
+    const double rate = timing.duration > 0 ? 1.0 / timing.duration : 0.0;
+    return sampleActive(elapsed - delay, rate, timing.loops, timing.loopType);
+}
 
 // How far along the start-to-end change the value is for a sample: the eased time, plus the number of
 // completed cycles for incremental loops. 0 is the start value, 1 the end value.
-float blendOf(const TweenTiming& timing, const TweenSample& sample, Ease ease, float overshoot, float period);
+inline float blendOf(LoopType loopType, const TweenSample& sample, Ease ease, float overshoot, float period) {
+    const float eased = evaluate(ease, sample.time, overshoot, period);
+    if (loopType == LoopType::Incremental) return static_cast<float>(sample.cycle) + eased;
+    return eased;
+}
 
 // start + (end - start) * blend, exact at blend 0 and 1.
 inline float blendValue(float start, float end, float blend) {

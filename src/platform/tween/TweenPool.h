@@ -34,6 +34,7 @@ public:
     Hot& hot(std::uint32_t slot) { return hot_[slot / ChunkSize][slot % ChunkSize]; }
     const Hot& hot(std::uint32_t slot) const { return hot_[slot / ChunkSize][slot % ChunkSize]; }
     Cold& cold(std::uint32_t slot) { return cold_[slot / ChunkSize][slot % ChunkSize]; }
+    const Cold& cold(std::uint32_t slot) const { return cold_[slot / ChunkSize][slot % ChunkSize]; }
 
     std::size_t capacity() const { return hot_.size() * ChunkSize; }
     std::size_t freeCount() const { return free_.size(); }

@@ -50,43 +50,56 @@ enum class TweenStatus : std::uint8_t {
 inline constexpr std::uint8_t kChannelX = 1, kChannelY = 2, kChannelZ = 4, kChannelW = 8;
 inline constexpr std::uint8_t kChannelsXYZ = 7, kChannelsAll = 15;
 
-// What the per-step loop reads.
-struct TweenRecord {
-    Handle object;     // the target object: kill, restart and isTweening go by it; gone means dropped
-    Handle component;  // the component written to (renderer, image, text, rectangle), or null
-    double startTime = 0;        // game time at which it was made or last restarted
-    TweenTiming timing;
-    float overshoot = kDefaultOvershoot;
-    float period = kDefaultPeriod;
-    float from[4] = {};
-    float to[4] = {};            // for LookAt until it starts: the point to face
-    float jumpPower = 0;         // Jump: the height of each hop
-    int index = 0;               // Jump: the number of hops; MaterialColor: the material index
-    std::uint32_t generation = 0;
-    std::uint32_t restarts = 0;  // counts restart() calls, so a step notices one made by its own callback
+// TweenRecord::flags
+inline constexpr std::uint8_t kHasUpdate = 1;    // an update callback is set
+inline constexpr std::uint8_t kHasComplete = 2;  // a completion callback is set
+inline constexpr std::uint8_t kShaped = 4;       // the ease has its own overshoot or period (in TweenExtras)
+inline constexpr std::uint8_t kOnComponent = 8;  // the target handle is a component, not the object
+
+inline constexpr int kMaxLoops = 32767;
+
+// What the per-step loop reads: one cache line per tween.
+struct alignas(64) TweenRecord {
+    Handle target;             // the component written to, or the object for moves, turns and scale
+    double begin = 0;          // game time at which the first cycle starts: made or restarted, plus the delay
+    double rate = 0;           // cycles per second, 1 / duration; 0 for a zero-length tween
+    float from[4] = {};        // Jump: from[3] is the height of each hop
+    float to[4] = {};          // Jump: to[3] is the number of hops; LookAt until it starts: the point
+    std::int16_t loops = 1;    // kEndlessLoops or 1..kMaxLoops
     TweenKind kind = TweenKind::Position;
     Ease ease = kDefaultEase;
+    LoopType loopType = LoopType::Restart;
+    TweenStatus status = TweenStatus::Free;
     std::uint8_t channels = 0;
+    std::uint8_t flags = 0;
+};
+static_assert(sizeof(TweenRecord) == 64);
+
+// What the per-step loop needs only now and then: control by object, handles, ease shapes, callbacks.
+struct TweenExtras {
+    Handle object;                // the target object: kill, restart and isTweening go by it
+    double startTime = 0;         // game time at which it was made or last restarted
+    float delay = 0;
+    std::uint32_t generation = 0;  // tells a Tween handle whether this slot still holds its tween
+    std::uint32_t restarts = 0;    // counts restart() calls, so a step notices one made by its own callback
+    float overshoot = kDefaultOvershoot;
+    float period = kDefaultPeriod;
+    int materialIndex = 0;
     RotateMode rotateMode = RotateMode::Shortest;
     Axis axis = Axis::None;
-    TweenStatus status = TweenStatus::Free;
-    bool hasUpdate = false;
-    bool hasComplete = false;
-};
-
-// What only the rare callback call needs.
-struct TweenHooks {
     TweenCallback update;
     TweenCallback complete;
 };
 
 // Reads the target's current value into from[] and settles to[] (rotation modes, the look-at
 // direction). False when the target cannot take the tween (a material index out of range), with the
-// reason in `problem`.
-bool startTween(TweenRecord& r, GameObject& object, Behaviour* component, const char*& problem);
+// reason in `problem`. `target` is the object or the component, as the record's flags say.
+bool startTween(TweenRecord& r, const TweenExtras& extras, Object& target, const char*& problem);
 
-// Writes the value for a clock sample into the target.
-void applyTween(const TweenRecord& r, const TweenSample& sample, GameObject& object, Behaviour* component);
+// Writes the value for a moment of the tween into the target: `time` is the time fraction within the
+// cycle (TweenSample::time) and `blend` the eased progress (blendOf), 0 at the start value and 1 at
+// the end value.
+void applyTween(const TweenRecord& r, float time, float blend, Object& target, int materialIndex);
 
 }  // namespace detail
 }  // namespace px

@@ -11,6 +11,7 @@
 
 namespace px {
 
+using detail::TweenExtras;
 using detail::TweenKind;
 using detail::TweenRecord;
 using detail::TweenStatus;
@@ -22,10 +23,11 @@ constexpr int kTweenSystemOrder = 0;
 
 bool live(const TweenRecord& r) { return r.status == TweenStatus::Waiting || r.status == TweenStatus::Playing; }
 
-template <class T>
-T* resolveAs(Handle h) {
-    return static_cast<T*>(detail::handles().resolve(h));
+GameObject& targetObject(const TweenRecord& r, Object& target) {
+    if (r.flags & detail::kOnComponent) return static_cast<Behaviour&>(target).gameObject();
+    return static_cast<GameObject&>(target);
 }
+
 
 }  // namespace
 
@@ -34,43 +36,53 @@ T* resolveAs(Handle h) {
 TweenRecord* Tween::record() const {
     if (!owner_ || generation_ == 0) return nullptr;
     TweenRecord& r = owner_->pool_.hot(slot_);
-    return r.generation == generation_ && live(r) ? &r : nullptr;
+    return owner_->pool_.cold(slot_).generation == generation_ && live(r) ? &r : nullptr;
 }
 
+TweenExtras& Tween::extras() const { return owner_->pool_.cold(slot_); }
+
+namespace {
+void setFlag(TweenRecord& r, std::uint8_t flag, bool on) { r.flags = on ? (r.flags | flag) : (r.flags & ~flag); }
+}  // namespace
+
 Tween& Tween::setDelay(float seconds) {
-    if (auto* r = record()) r->timing.delay = std::max(seconds, 0.0f);
+    if (auto* r = record()) {
+        extras().delay = std::max(seconds, 0.0f);
+        r->begin = extras().startTime + extras().delay;
+    }
     return *this;
 }
 
 Tween& Tween::setEase(Ease ease, float overshoot, float period) {
     if (auto* r = record()) {
         r->ease = ease;
-        r->overshoot = overshoot;
-        r->period = period;
+        extras().overshoot = overshoot;
+        extras().period = period;
+        setFlag(*r, detail::kShaped, overshoot != kDefaultOvershoot || period != kDefaultPeriod);
     }
     return *this;
 }
 
 Tween& Tween::setLoops(int count, LoopType type) {
     if (auto* r = record()) {
-        r->timing.loops = count == kEndlessLoops ? kEndlessLoops : std::max(count, 1);
-        r->timing.loopType = type;
+        r->loops = static_cast<std::int16_t>(count == kEndlessLoops ? kEndlessLoops : std::clamp(count, 1, detail::kMaxLoops));
+        r->loopType = type;
     }
     return *this;
 }
 
 Tween& Tween::onUpdate(TweenCallback callback) {
     if (auto* r = record()) {
-        r->hasUpdate = static_cast<bool>(callback);
-        owner_->pool_.cold(slot_).update = std::move(callback);
+        setFlag(*r, detail::kHasUpdate, static_cast<bool>(callback));
+        extras().update = std::move(callback);
     }
     return *this;
 }
 
 Tween& Tween::onComplete(TweenCallback callback) {
     if (auto* r = record()) {
-        r->hasComplete = static_cast<bool>(callback);
-        owner_->pool_.cold(slot_).complete = std::move(callback);
+        setFlag(*r, detail::kHasComplete, static_cast<bool>(callback));
+        extras().complete = std::move(callback);
     }
     return *this;
 }
@@ -87,16 +99,19 @@ Tween Tweens::make(TweenKind kind, GameObject& object, Behaviour* component, flo
     // Keeps pushing onto the active list free of allocations once the pool has its size.
     if (active_.capacity() < pool_.capacity()) active_.reserve(pool_.capacity());
     TweenRecord& r = pool_.hot(slot);
-    r.generation = nextGeneration_++;
+    TweenExtras& extras = pool_.cold(slot);
+    extras.generation = nextGeneration_++;
     if (nextGeneration_ == 0) nextGeneration_ = 1;
-    r.object = object.handle();
-    r.component = component ? component->handle() : Handle{};
+    extras.object = object.handle();
+    r.target = component ? component->handle() : object.handle();
+    if (component) r.flags |= detail::kOnComponent;
     r.kind = kind;
-    r.timing.duration = std::max(duration, 0.0f);
-    r.startTime = time().time;
+    r.rate = duration > 0 ? 1.0 / duration : 0.0;
+    extras.startTime = time().time;
+    r.begin = extras.startTime;
     r.status = TweenStatus::Waiting;
     active_.push_back(slot);
-    return Tween(this, slot, r.generation);
+    return Tween(this, slot, extras.generation);
 }
 
 namespace {
@@ -143,29 +158,29 @@ Tween Tweens::jump(GameObject& object, Vec3 to, float jumpPower, int jumps, floa
     Tween t = make(TweenKind::Jump, object, nullptr, duration);
     TweenRecord& r = *t.record();
     setTarget(r, to, detail::kChannelsXYZ);
-    r.jumpPower = jumpPower;
-    r.index = std::max(jumps, 1);
+    r.from[3] = jumpPower;
+    r.to[3] = static_cast<float>(std::max(jumps, 1));
     return t;
 }
 
 Tween Tweens::rotate(GameObject& object, Vec3 euler, float duration, RotateMode mode) {
     Tween t = make(TweenKind::Rotation, object, nullptr, duration);
     setTarget(*t.record(), euler, detail::kChannelsXYZ);
-    t.record()->rotateMode = mode;
+    t.extras().rotateMode = mode;
     return t;
 }
 
 Tween Tweens::rotateLocal(GameObject& object, Vec3 euler, float duration, RotateMode mode) {
     Tween t = make(TweenKind::LocalRotation, object, nullptr, duration);
     setTarget(*t.record(), euler, detail::kChannelsXYZ);
-    t.record()->rotateMode = mode;
+    t.extras().rotateMode = mode;
     return t;
 }
 
 Tween Tweens::lookAt(GameObject& object, Vec3 point, float duration, Axis constraint) {
     Tween t = make(TweenKind::LookAt, object, nullptr, duration);
     setTarget(*t.record(), point, detail::kChannelsXYZ);
-    t.record()->axis = constraint;
+    t.extras().axis = constraint;
     return t;
 }
 
@@ -178,7 +193,7 @@ Tween Tweens::scale(GameObject& object, Vec3 to, float duration) {
 Tween Tweens::color(MeshRenderer& renderer, Color to, float duration, int materialIndex) {
     Tween t = make(TweenKind::MaterialColor, renderer.gameObject(), &renderer, duration);
     setTarget(*t.record(), to, detail::kChannelsAll);
-    t.record()->index = materialIndex;
+    t.extras().materialIndex = materialIndex;
     return t;
 }
 
@@ -238,7 +253,7 @@ int Tweens::kill(GameObject& object) {
     int n = 0;
     for (std::uint32_t slot : active_) {
         TweenRecord& r = pool_.hot(slot);
-        if (r.object == h && live(r)) {
+        if (pool_.cold(slot).object == h && live(r)) {
             r.status = TweenStatus::Dead;
             ++n;
         }
@@ -252,16 +267,16 @@ int Tweens::restart(GameObject& object) {
     int n = 0;
     for (std::uint32_t slot : active_) {
         TweenRecord& r = pool_.hot(slot);
-        if (r.object != h || !live(r)) continue;
+        TweenExtras& extras = pool_.cold(slot);
+        if (extras.object != h || !live(r)) continue;
         ++n;
-        r.startTime = now;
-        ++r.restarts;
+        extras.startTime = now;
+        r.begin = now + extras.delay;
+        ++extras.restarts;
         if (r.status != TweenStatus::Playing) continue;
         // Back to the start value now; the delay then runs again before it moves.
-        GameObject* target = resolveAs<GameObject>(r.object);
-        Behaviour* component = r.component.generation ? resolveAs<Behaviour>(r.component) : nullptr;
-        if (target && (component || !r.component.generation))
-            detail::applyTween(r, TweenSample{TweenSample::State::Running, 0, 0}, *target, component);
+        if (Object* target = detail::handles().resolve(r.target))
+            detail::applyTween(r, 0, 0, *target, extras.materialIndex);
     }
     return n;
 }
@@ -269,8 +284,7 @@ int Tweens::restart(GameObject& object) {
 bool Tweens::isTweening(const GameObject& object) const {
     const Handle h = object.handle();
     for (std::uint32_t slot : active_) {
-        const TweenRecord& r = pool_.hot(slot);
-        if (r.object == h && live(r)) return true;
+        if (pool_.cold(slot).object == h && live(pool_.hot(slot))) return true;
     }
     return false;
 }
@@ -290,15 +304,56 @@ void Tweens::clear() {
 
 void Tweens::drop(std::uint32_t slot) { pool_.release(slot); }
 
+// The first step after the delay: reads the start values. False when the target cannot take the tween.
+bool Tweens::startPlaying(std::uint32_t slot, Object& target) {
+    TweenRecord& r = pool_.hot(slot);
+    const char* problem = nullptr;
+    if (!detail::startTween(r, pool_.cold(slot), target, problem)) {
+        log().error("{}: tween dropped: {}", targetObject(r, target).path(), problem);
+        r.status = TweenStatus::Dead;
+        return false;
+    }
+    r.status = TweenStatus::Playing;
+    return true;
+}
+
+// Inlined into the phase's loop: the call would cost as much as the step of a plain tween.
+[[gnu::always_inline]] inline void Tweens::step(std::uint32_t slot, double now, const detail::HandleTable& table) {
+    // The pool's chunks never move, so this reference survives callbacks that make new tweens.
+    TweenRecord& r = pool_.hot(slot);
+    if (!live(r)) return;
+    // A component lives only as long as its object, so one look-up answers for both.
+    Object* target = table.resolve(r.target);
+    if (!target) {
+        r.status = TweenStatus::Dead;
+        return;
+    }
+
+    const TweenSample sample = sampleActive(now - r.begin, r.rate, r.loops, r.loopType);
+    if (sample.state == TweenSample::State::Waiting) return;
+
+    if (r.status == TweenStatus::Waiting && !startPlaying(slot, *target)) return;
+
+    // Most tweens keep the default overshoot and period and never touch their extras here.
+    const bool shaped = r.flags & detail::kShaped;
+    const float blend = blendOf(r.loopType, sample, r.ease, shaped ? pool_.cold(slot).overshoot : kDefaultOvershoot,
+                                shaped ? pool_.cold(slot).period : kDefaultPeriod);
+    detail::applyTween(r, sample.time, blend, *target, r.kind == TweenKind::MaterialColor ? pool_.cold(slot).materialIndex : 0);
+
+    if (r.flags & (detail::kHasUpdate | detail::kHasComplete)) finishStep(slot, *target, sample.state == TweenSample::State::Finished);
+    else if (sample.state == TweenSample::State::Finished) r.status = TweenStatus::Dead;
+}
+
 void Tweens::tweenPhase(float /*dt*/) {
     // Each tween's clock is game time since it was made, so the frame's step needs no adding up.
     const double now = time().time;
+    const detail::HandleTable& table = detail::handles();
     inPhase_ = true;
     std::size_t kept = 0;
     // Tweens made by callbacks are appended during the loop and get their first step in it.
     for (std::size_t i = 0; i < active_.size(); ++i) {
         const std::uint32_t slot = active_[i];
-        step(slot, now);
+        step(slot, now, table);
         if (pool_.hot(slot).status == TweenStatus::Dead) drop(slot);
         else active_[kept++] = slot;
     }
@@ -306,48 +361,20 @@ void Tweens::tweenPhase(float /*dt*/) {
     inPhase_ = false;
 }
 
-void Tweens::step(std::uint32_t slot, double now) {
-    // The pool's chunks never move, so this reference survives callbacks that make new tweens.
+// The callbacks of a step, in their order: update, then completion on the last step.
+void Tweens::finishStep(std::uint32_t slot, Object& target, bool finished) {
     TweenRecord& r = pool_.hot(slot);
-    if (!live(r)) return;
-
-    GameObject* object = resolveAs<GameObject>(r.object);
-    Behaviour* component = r.component.generation ? resolveAs<Behaviour>(r.component) : nullptr;
-    if (!object || (r.component.generation && !component)) {
-        r.status = TweenStatus::Dead;
-        return;
-    }
-
-    const TweenSample sample = sampleClock(r.timing, now - r.startTime);
-    if (sample.state == TweenSample::State::Waiting) return;
-
-    if (r.status == TweenStatus::Waiting) {
-        const char* problem = nullptr;
-        if (!detail::startTween(r, *object, component, problem)) {
-            log().error("{}: tween dropped: {}", object->path(), problem);
-            r.status = TweenStatus::Dead;
-            return;
-        }
-        r.status = TweenStatus::Playing;
-    }
-
-    detail::applyTween(r, sample, *object, component);
-
-    if (r.hasUpdate) {
-        detail::TweenHooks& hooks = pool_.cold(slot);
-        const std::uint32_t restarts = r.restarts;
-        guarded(component, "tween update", [&] { hooks.update(); });
+    TweenExtras& extras = pool_.cold(slot);
+    Behaviour* component = (r.flags & detail::kOnComponent) ? static_cast<Behaviour*>(&target) : nullptr;
+    if (r.flags & detail::kHasUpdate) {
+        const std::uint32_t restarts = extras.restarts;
+        guarded(component, "tween update", [&] { extras.update(); });
         // The callback may have killed or restarted this tween.
-        if (r.status != TweenStatus::Playing || r.restarts != restarts) return;
+        if (r.status != TweenStatus::Playing || extras.restarts != restarts) return;
     }
-
-    if (sample.state == TweenSample::State::Finished) {
-        r.status = TweenStatus::Dead;
-        if (r.hasComplete) {
-            detail::TweenHooks& hooks = pool_.cold(slot);
-            guarded(component, "tween completion", [&] { hooks.complete(); });
-        }
-    }
+    if (!finished) return;
+    r.status = TweenStatus::Dead;
+    if (r.flags & detail::kHasComplete) guarded(component, "tween completion", [&] { extras.complete(); });
 }
 
 // ---- The singleton ----

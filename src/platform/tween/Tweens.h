@@ -72,6 +72,7 @@ private:
     friend class Tweens;
     Tween(Tweens* owner, std::uint32_t slot, std::uint32_t generation) : owner_(owner), slot_(slot), generation_(generation) {}
     detail::TweenRecord* record() const;
+    detail::TweenExtras& extras() const;
 
     Tweens* owner_ = nullptr;
     std::uint32_t slot_ = 0;
@@ -134,10 +135,12 @@ public:
 
 private:
     friend class Tween;
-    using Pool = TweenPool<detail::TweenRecord, detail::TweenHooks>;
+    using Pool = TweenPool<detail::TweenRecord, detail::TweenExtras>;
 
     Tween make(detail::TweenKind kind, GameObject& object, Behaviour* component, float duration);
-    void step(std::uint32_t slot, double now);
+    void step(std::uint32_t slot, double now, const detail::HandleTable& table);
+    bool startPlaying(std::uint32_t slot, Object& target);
+    void finishStep(std::uint32_t slot, Object& target, bool finished);
     void drop(std::uint32_t slot);
 
     Pool pool_;
