@@ -28,7 +28,6 @@ GameObject& targetObject(const TweenRecord& r, Object& target) {
     return static_cast<GameObject&>(target);
 }
 
-
 }  // namespace
 
 // ---- Tween handle ----
@@ -47,7 +46,7 @@ void setFlag(TweenRecord& r, std::uint8_t flag, bool on) { r.flags = on ? (r.fla
 
 Tween& Tween::setDelay(float seconds) {
     if (auto* r = record()) {
-        extras().delay = std::max(seconds, 0.0f);
+        extras().delay = seconds > 0 ? seconds : 0;  // also turns NaN into no delay
         r->begin = extras().startTime + extras().delay;
     }
     return *this;
@@ -281,16 +280,21 @@ int Tweens::restart(GameObject& object) {
     return n;
 }
 
+bool Tweens::running(std::uint32_t slot) const {
+    const TweenRecord& r = pool_.hot(slot);
+    // A tween whose component has gone is not yet dropped, but no longer counts.
+    return live(r) && detail::handles().resolve(r.target) != nullptr;
+}
+
 bool Tweens::isTweening(const GameObject& object) const {
     const Handle h = object.handle();
-    for (std::uint32_t slot : active_) {
-        if (pool_.cold(slot).object == h && live(pool_.hot(slot))) return true;
-    }
+    for (std::uint32_t slot : active_)
+        if (pool_.cold(slot).object == h && running(slot)) return true;
     return false;
 }
 
 std::size_t Tweens::count() const {
-    return static_cast<std::size_t>(std::count_if(active_.begin(), active_.end(), [&](std::uint32_t s) { return live(pool_.hot(s)); }));
+    return static_cast<std::size_t>(std::count_if(active_.begin(), active_.end(), [&](std::uint32_t s) { return running(s); }));
 }
 
 void Tweens::clear() {

@@ -57,7 +57,7 @@ public:
     Tween& setDelay(float seconds);
     // The ease, and for back/elastic/flash eases their overshoot and period (see Ease.h).
     Tween& setEase(Ease ease, float overshoot = kDefaultOvershoot, float period = kDefaultPeriod);
-    // Cycles to play (kEndlessLoops for no end) and how each cycle follows the last.
+    // Cycles to play, 1 to 32767 (kEndlessLoops for no end), and how each cycle follows the last.
     Tween& setLoops(int count, LoopType type = LoopType::Restart);
     // Called after every step that changed the target (not during the delay).
     Tween& onUpdate(TweenCallback callback);
@@ -121,8 +121,9 @@ public:
     // Stops the object's tweens without completing them; they leave their target where it is.
     // Returns how many were running.
     int kill(GameObject& object);
-    // Replays the object's running tweens from their start values, delays included: each goes back to
-    // its start value at once and plays again. Returns how many there were.
+    // Replays the object's tweens from their start values, delays included: each one that has started
+    // goes back to its start value at once, and all wait their delay again and play. Returns how many
+    // there were.
     int restart(GameObject& object);
     bool isTweening(const GameObject& object) const;
     // Tweens still waiting or playing.
@@ -130,6 +131,7 @@ public:
     // Drops every tween without callbacks.
     void clear();
 
+    // Steps every tween by game time (time().time); the frame's dt is not needed for that.
     void tweenPhase(float dt) override;
     void sceneCleared() override { clear(); }
 
@@ -140,6 +142,7 @@ private:
     Tween make(detail::TweenKind kind, GameObject& object, Behaviour* component, float duration);
     void step(std::uint32_t slot, double now, const detail::HandleTable& table);
     bool startPlaying(std::uint32_t slot, Object& target);
+    bool running(std::uint32_t slot) const;
     void finishStep(std::uint32_t slot, Object& target, bool finished);
     void drop(std::uint32_t slot);
 
