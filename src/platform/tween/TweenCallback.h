@@ -1,0 +1,94 @@
+#pragma once
+// A tween's update or completion callback: a move-only void() callable that keeps its captures inside
+// the tween record, so starting a tween with a callback costs no heap allocation as long as the captures
+// fit in kInlineSize bytes (a `this`, a few references and numbers). Larger captures are moved to the
+// heap once, when the tween is made; calling never allocates.
+#include <cstddef>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+namespace px {
+
+class TweenCallback {
+public:
+    static constexpr std::size_t kInlineSize = 48;
+
+    TweenCallback() = default;
+
+    template <class F>
+        requires(!std::is_same_v<std::remove_cvref_t<F>, TweenCallback> && std::is_invocable_v<std::decay_t<F>&>)
+    TweenCallback(F&& f) {  // NOLINT(google-explicit-constructor): lambdas convert implicitly
+        using Fn = std::decay_t<F>;
+        if constexpr (fitsInline<Fn>()) {
+            ::new (static_cast<void*>(storage_)) Fn(std::forward<F>(f));
+            ops_ = &inlineOps<Fn>;
+        } else {
+            ::new (static_cast<void*>(storage_)) Fn*(new Fn(std::forward<F>(f)));
+            ops_ = &heapOps<Fn>;
+        }
+    }
+
+    TweenCallback(TweenCallback&& other) noexcept { takeFrom(other); }
+    TweenCallback& operator=(TweenCallback&& other) noexcept {
+        if (this != &other) {
+            reset();
+            takeFrom(other);
+        }
+        return *this;
+    }
+    TweenCallback(const TweenCallback&) = delete;
+    TweenCallback& operator=(const TweenCallback&) = delete;
+    ~TweenCallback() { reset(); }
+
+    explicit operator bool() const { return ops_ != nullptr; }
+    // Calls the stored callable; calling an empty callback is a programmer's mistake.
+    void operator()() { ops_->call(storage_); }
+
+    void reset() {
+        if (ops_) ops_->destroy(storage_);
+        ops_ = nullptr;
+    }
+
+private:
+    struct Ops {
+        void (*call)(void* self);
+        void (*moveTo)(void* self, void* destination);  // move-constructs into destination, destroys self
+        void (*destroy)(void* self);
+    };
+
+    template <class Fn>
+    static constexpr bool fitsInline() {
+        return sizeof(Fn) <= kInlineSize && alignof(Fn) <= alignof(std::max_align_t) &&
+               std::is_nothrow_move_constructible_v<Fn>;
+    }
+
+    template <class Fn>
+    static constexpr Ops inlineOps = {
+        [](void* self) { (*static_cast<Fn*>(self))(); },
+        [](void* self, void* destination) {
+            ::new (destination) Fn(std::move(*static_cast<Fn*>(self)));
+            static_cast<Fn*>(self)->~Fn();
+        },
+        [](void* self) { static_cast<Fn*>(self)->~Fn(); },
+    };
+
+    template <class Fn>
+    static constexpr Ops heapOps = {
+        [](void* self) { (**static_cast<Fn**>(self))(); },
+        [](void* self, void* destination) { ::new (destination) Fn*(*static_cast<Fn**>(self)); },
+        [](void* self) { delete *static_cast<Fn**>(self); },
+    };
+
+    void takeFrom(TweenCallback& other) noexcept {
+        if (!other.ops_) return;
+        other.ops_->moveTo(other.storage_, storage_);
+        ops_ = other.ops_;
+        other.ops_ = nullptr;
+    }
+
+    alignas(std::max_align_t) unsigned char storage_[kInlineSize];
+    const Ops* ops_ = nullptr;
+};
+
+}  // namespace px

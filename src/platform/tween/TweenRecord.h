@@ -1,0 +1,105 @@
+#pragma once
+// One tween as the tween system stores it. Internal to src/platform/tween.
+#include "platform/core/Ref.h"
+#include "platform/tween/Ease.h"
+#include "platform/tween/TweenCallback.h"
+#include "platform/tween/TweenClock.h"
+
+#include <cstdint>
+
+namespace px {
+
+class Behaviour;
+class GameObject;
+
+enum class RotateMode : std::uint8_t {
+    Shortest,   // each axis turns by its difference wrapped into -180..180
+    Beyond360,  // each axis turns by the full difference, so 720 spins twice
+};
+
+// For look-at tweens: the one Euler axis allowed to turn, or None for a free turn.
+enum class Axis : std::uint8_t { None, X, Y, Z };
+
+namespace detail {
+
+// What a tween changes. The value channels (from/to) hold, per kind:
+//   Position, LocalPosition, Jump, Scale     x, y, z
+//   Rotation, LocalRotation, LookAt          Euler angles x, y, z in degrees
+//   MaterialColor, SpriteColor, ImageColor,
+//   TextColor                                r, g, b, a
+//   Fill                                     the fill amount in channel 0
+//   AnchoredPosition                         x, y
+// The channel mask says which channels the tween writes; the others keep whatever they hold, so a
+// height-only move leaves x and z to other code and a fade touches only the alpha.
+enum class TweenKind : std::uint8_t {
+    Position, LocalPosition, Jump,
+    Rotation, LocalRotation, LookAt,
+    Scale,
+    MaterialColor, SpriteColor, ImageColor, TextColor,
+    Fill,
+    AnchoredPosition,
+};
+
+enum class TweenStatus : std::uint8_t {
+    Free,     // in the pool's free list
+    Waiting,  // made or restarted, start values not yet read (the delay may still run)
+    Playing,  // start values read; changing its target
+    Dead,     // completed, killed or target gone; its slot is freed during the next tween phase
+};
+
+inline constexpr std::uint8_t kChannelX = 1, kChannelY = 2, kChannelZ = 4, kChannelW = 8;
+inline constexpr std::uint8_t kChannelsXYZ = 7, kChannelsAll = 15;
+
+// TweenRecord::flags
+inline constexpr std::uint8_t kHasUpdate = 1;    // an update callback is set
+inline constexpr std::uint8_t kHasComplete = 2;  // a completion callback is set
+inline constexpr std::uint8_t kShaped = 4;       // the ease has its own overshoot or period (in TweenExtras)
+inline constexpr std::uint8_t kOnComponent = 8;  // the target handle is a component, not the object
+
+inline constexpr int kMaxLoops = 32767;
+
+// What the per-step loop reads: one cache line per tween.
+struct alignas(64) TweenRecord {
+    Handle target;             // the component written to, or the object for moves, turns and scale
+    double begin = 0;          // game time at which the first cycle starts: made or restarted, plus the delay
+    double rate = 0;           // cycles per second, 1 / duration; 0 for a zero-length tween
+    float from[4] = {};        // Jump: from[3] is the height of each hop
+    float to[4] = {};          // Jump: to[3] is the number of hops; LookAt until it starts: the point
+    std::int16_t loops = 1;    // kEndlessLoops or 1..kMaxLoops
+    TweenKind kind = TweenKind::Position;
+    Ease ease = kDefaultEase;
+    LoopType loopType = LoopType::Restart;
+    TweenStatus status = TweenStatus::Free;
+    std::uint8_t channels = 0;
+    std::uint8_t flags = 0;
+};
+static_assert(sizeof(TweenRecord) == 64);
+
+// What the per-step loop needs only now and then: control by object, handles, ease shapes, callbacks.
+struct TweenExtras {
+    Handle object;                // the target object: kill, restart and isTweening go by it
+    double startTime = 0;         // game time at which it was made or last restarted
+    float delay = 0;
+    std::uint32_t generation = 0;  // tells a Tween handle whether this slot still holds its tween
+    std::uint32_t restarts = 0;    // counts restart() calls, so a step notices one made by its own callback
+    float overshoot = kDefaultOvershoot;
+    float period = kDefaultPeriod;
+    int materialIndex = 0;
+    RotateMode rotateMode = RotateMode::Shortest;
+    Axis axis = Axis::None;
+    TweenCallback update;
+    TweenCallback complete;
+};
+
+// Reads the target's current value into from[] and settles to[] (rotation modes, the look-at
+// direction). False when the target cannot take the tween (a material index out of range), with the
+// reason in `problem`. `target` is the object or the component, as the record's flags say.
+bool startTween(TweenRecord& r, const TweenExtras& extras, Object& target, const char*& problem);
+
+// Writes the value for a moment of the tween into the target: `time` is the time fraction within the
+// cycle (TweenSample::time) and `blend` the eased progress (blendOf), 0 at the start value and 1 at
+// the end value.
+void applyTween(const TweenRecord& r, float time, float blend, Object& target, int materialIndex);
+
+}  // namespace detail
+}  // namespace px

@@ -1,0 +1,402 @@
+#include "platform/tween/Tweens.h"
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/gfx/MeshRenderer.h"
+#include "platform/services/Log.h"
+#include "platform/ui/Widgets.h"
+
+#include <algorithm>
+
+namespace px {
+
+using detail::TweenExtras;
+using detail::TweenKind;
+using detail::TweenRecord;
+using detail::TweenStatus;
+
+namespace {
+
+// Tweens run after routines and before animators; among the systems' tween phases they come first.
+constexpr int kTweenSystemOrder = 0;
+
+bool live(const TweenRecord& r) { return r.status == TweenStatus::Waiting || r.status == TweenStatus::Playing; }
+
+GameObject& targetObject(const TweenRecord& r, Object& target) {
+    if (r.flags & detail::kOnComponent) return static_cast<Behaviour&>(target).gameObject();
+    return static_cast<GameObject&>(target);
+}
+
+}  // namespace
+
+// ---- Tween handle ----
+
+TweenRecord* Tween::record() const {
+    if (!owner_ || generation_ == 0) return nullptr;
+    TweenRecord& r = owner_->pool_.hot(slot_);
+    return owner_->pool_.cold(slot_).generation == generation_ && live(r) ? &r : nullptr;
+}
+
+TweenExtras& Tween::extras() const { return owner_->pool_.cold(slot_); }
+
+namespace {
+void setFlag(TweenRecord& r, std::uint8_t flag, bool on) { r.flags = on ? (r.flags | flag) : (r.flags & ~flag); }
+}  // namespace
+
+Tween& Tween::setDelay(float seconds) {
+    if (auto* r = record()) {
+        extras().delay = seconds > 0 ? seconds : 0;  // also turns NaN into no delay
+        r->begin = extras().startTime + extras().delay;
+    }
+    return *this;
+}
+
+Tween& Tween::setEase(Ease ease, float overshoot, float period) {
+    if (auto* r = record()) {
+        r->ease = ease;
+        extras().overshoot = overshoot;
+        extras().period = period;
+        setFlag(*r, detail::kShaped, overshoot != kDefaultOvershoot || period != kDefaultPeriod);
+    }
+    return *this;
+}
+
+Tween& Tween::setLoops(int count, LoopType type) {
+    if (auto* r = record()) {
+        r->loops = static_cast<std::int16_t>(count == kEndlessLoops ? kEndlessLoops : std::clamp(count, 1, detail::kMaxLoops));
+        r->loopType = type;
+    }
+    return *this;
+}
+
+Tween& Tween::onUpdate(TweenCallback callback) {
+    if (auto* r = record()) {
+        setFlag(*r, detail::kHasUpdate, static_cast<bool>(callback));
+        extras().update = std::move(callback);
+    }
+    return *this;
+}
+
+Tween& Tween::onComplete(TweenCallback callback) {
+    if (auto* r = record()) {
+        setFlag(*r, detail::kHasComplete, static_cast<bool>(callback));
+        extras().complete = std::move(callback);
+    }
+    return *this;
+}
+
+bool Tween::active() const { return record() != nullptr; }
+
+// ---- Making tweens ----
+
+Tweens::Tweens() = default;
+Tweens::~Tweens() = default;
+
+Tween Tweens::make(TweenKind kind, GameObject& object, Behaviour* component, float duration) {
+    std::uint32_t slot = pool_.acquire();
+    // Keeps pushing onto the active list free of allocations once the pool has its size.
+    if (active_.capacity() < pool_.capacity()) active_.reserve(pool_.capacity());
+    TweenRecord& r = pool_.hot(slot);
+    TweenExtras& extras = pool_.cold(slot);
+    extras.generation = nextGeneration_++;
+    if (nextGeneration_ == 0) nextGeneration_ = 1;
+    extras.object = object.handle();
+    r.target = component ? component->handle() : object.handle();
+    if (component) r.flags |= detail::kOnComponent;
+    r.kind = kind;
+    r.rate = duration > 0 ? 1.0 / duration : 0.0;
+    extras.startTime = time().time;
+    r.begin = extras.startTime;
+    r.status = TweenStatus::Waiting;
+    active_.push_back(slot);
+    return Tween(this, slot, extras.generation);
+}
+
+namespace {
+void setTarget(TweenRecord& r, Vec3 v, std::uint8_t channels) {
+    r.to[0] = v.x;
+    r.to[1] = v.y;
+    r.to[2] = v.z;
+    r.channels = channels;
+}
+void setTarget(TweenRecord& r, Color c, std::uint8_t channels) {
+    r.to[0] = c.r;
+    r.to[1] = c.g;
+    r.to[2] = c.b;
+    r.to[3] = c.a;
+    r.channels = channels;
+}
+}  // namespace
+
+Tween Tweens::move(GameObject& object, Vec3 to, float duration) {
+    Tween t = make(TweenKind::Position, object, nullptr, duration);
+    setTarget(*t.record(), to, detail::kChannelsXYZ);
+    return t;
+}
+
+Tween Tweens::moveY(GameObject& object, float y, float duration) {
+    Tween t = make(TweenKind::Position, object, nullptr, duration);
+    setTarget(*t.record(), Vec3{0, y, 0}, detail::kChannelY);
+    return t;
+}
+
+Tween Tweens::moveLocal(GameObject& object, Vec3 to, float duration) {
+    Tween t = make(TweenKind::LocalPosition, object, nullptr, duration);
+    setTarget(*t.record(), to, detail::kChannelsXYZ);
+    return t;
+}
+
+Tween Tweens::moveLocalY(GameObject& object, float y, float duration) {
+    Tween t = make(TweenKind::LocalPosition, object, nullptr, duration);
+    setTarget(*t.record(), Vec3{0, y, 0}, detail::kChannelY);
+    return t;
+}
+
+Tween Tweens::jump(GameObject& object, Vec3 to, float jumpPower, int jumps, float duration) {
+    Tween t = make(TweenKind::Jump, object, nullptr, duration);
+    TweenRecord& r = *t.record();
+    setTarget(r, to, detail::kChannelsXYZ);
+    r.from[3] = jumpPower;
+    r.to[3] = static_cast<float>(std::max(jumps, 1));
+    return t;
+}
+
+Tween Tweens::rotate(GameObject& object, Vec3 euler, float duration, RotateMode mode) {
+    Tween t = make(TweenKind::Rotation, object, nullptr, duration);
+    setTarget(*t.record(), euler, detail::kChannelsXYZ);
+    t.extras().rotateMode = mode;
+    return t;
+}
+
+Tween Tweens::rotateLocal(GameObject& object, Vec3 euler, float duration, RotateMode mode) {
+    Tween t = make(TweenKind::LocalRotation, object, nullptr, duration);
+    setTarget(*t.record(), euler, detail::kChannelsXYZ);
+    t.extras().rotateMode = mode;
+    return t;
+}
+
+Tween Tweens::lookAt(GameObject& object, Vec3 point, float duration, Axis constraint) {
+    Tween t = make(TweenKind::LookAt, object, nullptr, duration);
+    setTarget(*t.record(), point, detail::kChannelsXYZ);
+    t.extras().axis = constraint;
+    return t;
+}
+
+Tween Tweens::scale(GameObject& object, Vec3 to, float duration) {
+    Tween t = make(TweenKind::Scale, object, nullptr, duration);
+    setTarget(*t.record(), to, detail::kChannelsXYZ);
+    return t;
+}
+
+Tween Tweens::color(MeshRenderer& renderer, Color to, float duration, int materialIndex) {
+    Tween t = make(TweenKind::MaterialColor, renderer.gameObject(), &renderer, duration);
+    setTarget(*t.record(), to, detail::kChannelsAll);
+    t.extras().materialIndex = materialIndex;
+    return t;
+}
+
+Tween Tweens::color(SpriteRenderer& sprite, Color to, float duration) {
+    Tween t = make(TweenKind::SpriteColor, sprite.gameObject(), &sprite, duration);
+    setTarget(*t.record(), to, detail::kChannelsAll);
+    return t;
+}
+
+Tween Tweens::fill(Image& image, float to, float duration) {
+    Tween t = make(TweenKind::Fill, image.gameObject(), &image, duration);
+    t.record()->to[0] = to;
+    t.record()->channels = detail::kChannelX;
+    return t;
+}
+
+Tween Tweens::fade(Image& image, float alpha, float duration) {
+    Tween t = make(TweenKind::ImageColor, image.gameObject(), &image, duration);
+    setTarget(*t.record(), Color{0, 0, 0, alpha}, detail::kChannelW);
+    return t;
+}
+
+Tween Tweens::fade(Text& text, float alpha, float duration) {
+    Tween t = make(TweenKind::TextColor, text.gameObject(), &text, duration);
+    setTarget(*t.record(), Color{0, 0, 0, alpha}, detail::kChannelW);
+    return t;
+}
+
+Tween Tweens::fade(SpriteRenderer& sprite, float alpha, float duration) {
+    Tween t = make(TweenKind::SpriteColor, sprite.gameObject(), &sprite, duration);
+    setTarget(*t.record(), Color{0, 0, 0, alpha}, detail::kChannelW);
+    return t;
+}
+
+Tween Tweens::anchorPos(RectTransform& rect, Vec2 to, float duration) {
+    Tween t = make(TweenKind::AnchoredPosition, rect.gameObject(), &rect, duration);
+    setTarget(*t.record(), Vec3{to.x, to.y, 0}, detail::kChannelX | detail::kChannelY);
+    return t;
+}
+
+Tween Tweens::anchorPosX(RectTransform& rect, float x, float duration) {
+    Tween t = make(TweenKind::AnchoredPosition, rect.gameObject(), &rect, duration);
+    setTarget(*t.record(), Vec3{x, 0, 0}, detail::kChannelX);
+    return t;
+}
+
+Tween Tweens::anchorPosY(RectTransform& rect, float y, float duration) {
+    Tween t = make(TweenKind::AnchoredPosition, rect.gameObject(), &rect, duration);
+    setTarget(*t.record(), Vec3{0, y, 0}, detail::kChannelY);
+    return t;
+}
+
+// ---- Control by object ----
+
+int Tweens::kill(GameObject& object) {
+    const Handle h = object.handle();
+    int n = 0;
+    for (std::uint32_t slot : active_) {
+        TweenRecord& r = pool_.hot(slot);
+        if (pool_.cold(slot).object == h && live(r)) {
+            r.status = TweenStatus::Dead;
+            ++n;
+        }
+    }
+    return n;
+}
+
+int Tweens::restart(GameObject& object) {
+    const Handle h = object.handle();
+    const double now = time().time;
+    int n = 0;
+    for (std::uint32_t slot : active_) {
+        TweenRecord& r = pool_.hot(slot);
+        TweenExtras& extras = pool_.cold(slot);
+        if (extras.object != h || !live(r)) continue;
+        ++n;
+        extras.startTime = now;
+        r.begin = now + extras.delay;
+        ++extras.restarts;
+        if (r.status != TweenStatus::Playing) continue;
+        // Back to the start value now; the delay then runs again before it moves.
+        if (Object* target = detail::handles().resolve(r.target))
+            detail::applyTween(r, 0, 0, *target, extras.materialIndex);
+    }
+    return n;
+}
+
+bool Tweens::running(std::uint32_t slot) const {
+    const TweenRecord& r = pool_.hot(slot);
+    // A tween whose component has gone is not yet dropped, but no longer counts.
+    return live(r) && detail::handles().resolve(r.target) != nullptr;
+}
+
+bool Tweens::isTweening(const GameObject& object) const {
+    const Handle h = object.handle();
+    for (std::uint32_t slot : active_)
+        if (pool_.cold(slot).object == h && running(slot)) return true;
+    return false;
+}
+
+std::size_t Tweens::count() const {
+    return static_cast<std::size_t>(std::count_if(active_.begin(), active_.end(), [&](std::uint32_t s) { return running(s); }));
+}
+
+void Tweens::clear() {
+    for (std::uint32_t slot : active_) pool_.hot(slot).status = TweenStatus::Dead;
+    if (inPhase_) return;  // the running phase frees them as it passes
+    for (std::uint32_t slot : active_) drop(slot);
+    active_.clear();
+}
+
+// ---- The tween phase ----
+
+void Tweens::drop(std::uint32_t slot) { pool_.release(slot); }
+
+// The first step after the delay: reads the start values. False when the target cannot take the tween.
+bool Tweens::startPlaying(std::uint32_t slot, Object& target) {
+    TweenRecord& r = pool_.hot(slot);
+    const char* problem = nullptr;
+    if (!detail::startTween(r, pool_.cold(slot), target, problem)) {
+        log().error("{}: tween dropped: {}", targetObject(r, target).path(), problem);
+        r.status = TweenStatus::Dead;
+        return false;
+    }
+    r.status = TweenStatus::Playing;
+    return true;
+}
+
+// Inlined into the phase's loop: the call would cost as much as the step of a plain tween.
+[[gnu::always_inline]] inline void Tweens::step(std::uint32_t slot, double now, const detail::HandleTable& table) {
+    // The pool's chunks never move, so this reference survives callbacks that make new tweens.
+    TweenRecord& r = pool_.hot(slot);
+    if (!live(r)) return;
+    // A component lives only as long as its object, so one look-up answers for both.
+    Object* target = table.resolve(r.target);
+    if (!target) {
+        r.status = TweenStatus::Dead;
+        return;
+    }
+
+    const TweenSample sample = sampleActive(now - r.begin, r.rate, r.loops, r.loopType);
+    if (sample.state == TweenSample::State::Waiting) return;
+
+    if (r.status == TweenStatus::Waiting && !startPlaying(slot, *target)) return;
+
+    // Most tweens keep the default overshoot and period and never touch their extras here.
+    const bool shaped = r.flags & detail::kShaped;
+    const float blend = blendOf(r.loopType, sample, r.ease, shaped ? pool_.cold(slot).overshoot : kDefaultOvershoot,
+                                shaped ? pool_.cold(slot).period : kDefaultPeriod);
+    detail::applyTween(r, sample.time, blend, *target, r.kind == TweenKind::MaterialColor ? pool_.cold(slot).materialIndex : 0);
+
+    if (r.flags & (detail::kHasUpdate | detail::kHasComplete)) finishStep(slot, *target, sample.state == TweenSample::State::Finished);
+    else if (sample.state == TweenSample::State::Finished) r.status = TweenStatus::Dead;
+}
+
+void Tweens::tweenPhase(float /*dt*/) {
+    // Each tween's clock is game time since it was made, so the frame's step needs no adding up.
+    const double now = time().time;
+    const detail::HandleTable& table = detail::handles();
+    inPhase_ = true;
+    std::size_t kept = 0;
+    // Tweens made by callbacks are appended during the loop and get their first step in it.
+    for (std::size_t i = 0; i < active_.size(); ++i) {
+        const std::uint32_t slot = active_[i];
+        step(slot, now, table);
+        if (pool_.hot(slot).status == TweenStatus::Dead) drop(slot);
+        else active_[kept++] = slot;
+    }
+    active_.resize(kept);
+    inPhase_ = false;
+}
+
+// The callbacks of a step, in their order: update, then completion on the last step.
+void Tweens::finishStep(std::uint32_t slot, Object& target, bool finished) {
+    TweenRecord& r = pool_.hot(slot);
+    TweenExtras& extras = pool_.cold(slot);
+    Behaviour* component = (r.flags & detail::kOnComponent) ? static_cast<Behaviour*>(&target) : nullptr;
+    if (r.flags & detail::kHasUpdate) {
+        const std::uint32_t restarts = extras.restarts;
+        guarded(component, "tween update", [&] { extras.update(); });
+        // The callback may have killed or restarted this tween.
+        if (r.status != TweenStatus::Playing || extras.restarts != restarts) return;
+    }
+    if (!finished) return;
+    r.status = TweenStatus::Dead;
+    if (r.flags & detail::kHasComplete) guarded(component, "tween completion", [&] { extras.complete(); });
+}
+
+// ---- The singleton ----
+
+Tweens& tweens() {
+    static Tweens& instance = [] () -> Tweens& {
+        static Tweens t;
+        scene().addSystem(&t, kTweenSystemOrder);
+        return t;
+    }();
+    return instance;
+}
+
+namespace {
+// Joins the frame before any code can make a tween, so the very first one steps in its own frame.
+// The handle table is brought up first: statics are torn down in reverse order, and the scene's
+// objects still release their handles when the scene goes at exit.
+[[maybe_unused]] const bool kJoinedFrame = (detail::handles(), tweens(), true);
+}  // namespace
+
+}  // namespace px
