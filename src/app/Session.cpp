@@ -4,7 +4,6 @@
 #include "platform/content/Resources.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
-#include "platform/services/Analytics.h"
 #include "platform/services/Log.h"
 #include "platform/services/Storage.h"
 
@@ -45,8 +44,6 @@ void Session::step(float dt) {
 
 bool Session::finish() {
     px::scene().quit();
-    // Queued analytics events get their last chance to leave before the process ends.
-    if (px::Analytics* a = px::analyticsIfOpen()) a->flush();
     if (!options_.dump.empty() && !px::writeDump(px::scene(), options_.dump)) return false;
     return true;
 }

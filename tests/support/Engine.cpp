@@ -2,6 +2,7 @@
 
 #include "platform/core/Input.h"
 #include "platform/core/Random.h"
+#include "platform/services/Social.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@ void resetEngine(unsigned long long seed) {
     px::input().take();
     px::input().screenSize = {1080, 1920};
     px::random().setSeed(seed);
+    px::social().reset();
 }
 
 void step(int frames, float dt) {

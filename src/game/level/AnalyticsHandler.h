@@ -15,6 +15,12 @@ public:
     // Declared for the scene's wiring; the level number arrives as an argument of each event.
     px::Ref<UserData> userData;
 
+    // Level start: activates the app with the social layer, initialising it on the first level of a run.
+    void start() override;
+    // Sends the buffered events before the process ends.
+    void onApplicationQuit() override;
+    void initialize();
+
     // One event named actionType with "level_number" = level.
     void AppMetricaLevelStartEvent(const std::string& level, const std::string& actionType);
     // One event named actionType with "level_number" = level and "result" = result, in that order.

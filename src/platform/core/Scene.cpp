@@ -355,17 +355,18 @@ void Scene::destroyPending() {
     if (!destroyQueued_) return;
     destroyQueued_ = false;
     double now = time().time;
-    std::vector<Ref<GameObject>> due;
+    std::vector<GameObject*> due;
     for (auto& o : objects_) {
         if (o->destroyAt_ < 0 || o->destroyed_) continue;
-        if (o->destroyAt_ <= now + 1e-9) due.emplace_back(o.get());
+        if (o->destroyAt_ <= now + 1e-9) due.push_back(o.get());
         else destroyQueued_ = true;
     }
-    for (auto& r : due)
-        if (r) destroyNow(*r);
+    destroyTrees(due);
 }
 
-void Scene::destroyNow(GameObject& root) {
+// Destroys whole trees in one pass over the scene: onDisable and onDestroy in document order, then
+// the objects go, children before parents.
+void Scene::destroyTrees(const std::vector<GameObject*>& roots) {
     std::vector<GameObject*> doomed;
     std::function<void(GameObject&)> walk = [&](GameObject& o) {
         if (o.destroyed_) return;
@@ -373,7 +374,8 @@ void Scene::destroyNow(GameObject& root) {
         doomed.push_back(&o);
         for (auto* c : o.children_) walk(*c);
     };
-    walk(root);
+    for (GameObject* r : roots) walk(*r);
+    if (doomed.empty()) return;
     for (GameObject* o : doomed)
         for (auto& c : o->components_) {
             Behaviour* b = c.get();
@@ -384,10 +386,14 @@ void Scene::destroyNow(GameObject& root) {
             if (b->awoken_) guarded(b, "onDestroy", [&] { b->onDestroy(); });
             b->stopAllRoutines();
         }
-    auto& from = root.parent_ ? root.parent_->children_ : roots_;
-    from.erase(std::remove(from.begin(), from.end(), &root), from.end());
-    auto isDoomed = [](Behaviour* b) { return b->owner_->destroyed_; };
-    for (auto* v : {&all_, &fixed_, &update_, &late_}) v->erase(std::remove_if(v->begin(), v->end(), isDoomed), v->end());
+    auto isDoomed = [](GameObject* o) { return o->destroyed_; };
+    roots_.erase(std::remove_if(roots_.begin(), roots_.end(), isDoomed), roots_.end());
+    for (GameObject* o : doomed) {
+        GameObject* p = o->parent_;
+        if (p && !p->destroyed_) p->children_.erase(std::remove(p->children_.begin(), p->children_.end(), o), p->children_.end());
+    }
+    auto behaviourDoomed = [](Behaviour* b) { return b->owner_->destroyed_; };
+    for (auto* v : {&all_, &fixed_, &update_, &late_}) v->erase(std::remove_if(v->begin(), v->end(), behaviourDoomed), v->end());
     std::vector<std::unique_ptr<GameObject>> dying;
     auto keep = std::stable_partition(objects_.begin(), objects_.end(), [](auto& p) { return !p->destroyed_; });
     for (auto it = keep; it != objects_.end(); ++it) dying.push_back(std::move(*it));
@@ -400,7 +406,7 @@ void Scene::destroyNow(GameObject& root) {
 }
 
 void Scene::clear() {
-    for (auto* r : std::vector<GameObject*>(roots_)) destroyNow(*r);
+    destroyTrees(std::vector<GameObject*>(roots_));
     for (auto& o : objects_) o->destroyed_ = true;  // detached leftovers of a failed load
     objects_.clear();
     roots_.clear();

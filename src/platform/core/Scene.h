@@ -104,7 +104,7 @@ private:
     void runPhase(std::vector<Behaviour*>& list, unsigned phase);
     void runRoutines();
     void destroyPending();
-    void destroyNow(GameObject& object);
+    void destroyTrees(const std::vector<GameObject*>& roots);
     void callEnableState(GameObject& object);
     void linkChild(GameObject& object, GameObject* parent);
 

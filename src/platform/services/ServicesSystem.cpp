@@ -1,4 +1,5 @@
-// Ticks the analytics client and the social layer once per frame, after the frame's work.
+// Ticks the social layer at the start of each frame, so what the game asks of it in one frame is
+// answered in the next, and the analytics client after the frame's work.
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/services/Analytics.h"
@@ -11,9 +12,9 @@ namespace {
 class ServicesSystem : public System {
 public:
     ServicesSystem() { scene().addSystem(this, 1000); }
+    void inputPhase() override { social().tick(); }
     void endFrame() override {
         if (Analytics* a = analyticsIfOpen()) a->tick(time().unscaledDeltaTime);
-        social().tick();
     }
 };
 
