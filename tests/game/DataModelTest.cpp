@@ -37,6 +37,61 @@ const FieldDefault kDefaults[] = {
     {"BarracksHandler", "lookAtPos", "[0, 0, 0]"},
     {"BarracksUpgradeHandler", "cost", "0"},
     {"BarracksUpgradeHandler", "barracksHandler", "null"},
+    // units
+    {"SpartanHandler", "spartanType", "0"},
+    {"SpartanHandler", "SpartanHealth", "4"},
+    {"SpartanHandler", "spearPrefab", "null"},
+    {"SpartanHandler", "spearPos", "[0, 0, 0]"},
+    {"SpartanHandler", "timeAttack", "0"},
+    {"SpartanHandler", "throwTime", "2"},
+    {"SpartanHandler", "moveSpeed", "1"},
+    {"SpartanHandler", "attackRange", "0"},
+    {"SpartanHandler", "Attack", "false"},
+    {"SpartanHandler", "overrider", "null"},
+    {"SpartanHandler", "overrideControllers", "[]"},
+    {"SpartanHandler", "spearList", "[]"},
+    {"SpartanHandler", "rankIconList", "[]"},
+    {"SpartanHandler", "isOnPowerUp", "false"},
+    {"SpartanHandler", "hasNoMoreEnemies", "false"},
+    {"SpartanEnemyHandler", "spartanType", "0"},
+    {"SpartanEnemyHandler", "SpartanHealth", "6"},
+    {"SpartanEnemyHandler", "throwTime", "2"},
+    {"SpartanEnemyHandler", "moveSpeed", "1"},
+    {"SpartanEnemyHandler", "rangeToOrigPos", "0"},
+    {"SpartanEnemyHandler", "origRot", "[0, 0, 0]"},
+    {"SpartanEnemyHandler", "isOnIdle", "true"},
+    {"SpartanEnemyHandler", "goBackToPos", "false"},
+    {"SpartanEnemyHandler", "helmetIndex", "0"},
+    {"SpartanEnemyHandler", "HelmetList", "[]"},
+    {"ChariotHandler", "spartanType", "0"},
+    {"ChariotHandler", "SpartanHealth", "5"},
+    {"ChariotHandler", "throwTime", "2"},
+    {"ChariotHandler", "moveSpeed", "1"},
+    {"ChariotHandler", "animCtr", "0"},
+    {"ChariotHandler", "overrider2", "null"},
+    {"ChariotHandler", "spearPos2", "[0, 0, 0]"},
+    {"ChariotHandler", "horseColor1", "[0, 0, 0, 0]"},
+    {"ChariotHandler", "horseColor5", "[0, 0, 0, 0]"},
+    {"ChariotAnimScript", nullptr, nullptr},
+    {"BossHandler", "BossHealth", "30"},
+    {"BossHandler", "BossMaxHealth", "30"},
+    {"BossHandler", "throwTime", "2"},
+    {"BossHandler", "rangeToOrigPos", "4"},
+    {"BossHandler", "attackRange", "2"},
+    {"BossHandler", "isOnIdle", "true"},
+    {"BossHandler", "Damage", "0"},
+    {"BossHandler", "canFight", "false"},
+    {"BossHandler", "healthBarFill", "null"},
+    {"WallHandler", "WallHealth", "7"},
+    {"WallHandler", "woodColor", "[0, 0, 0, 0]"},
+    {"WallHandler", "tipColor", "[0, 0, 0, 0]"},
+    {"WallHandler", "wallDebris", "null"},
+    {"AttackHandler", "characterHandler", "null"},
+    {"AnimatorCverrider", "myAnim", "null"},
+    {"PlayerWeaponHandler", "WeaponDamage", "1"},
+    {"EnemySpearHandler", "hasHit", "false"},
+    {"PlayerSpearHandler", nullptr, nullptr},
+    {"EnemyWeaponHandler", nullptr, nullptr},
 };
 
 TEST(DataModel, NewComponentsWriteTheirInitialValues) {
@@ -49,6 +104,42 @@ TEST(DataModel, NewComponentsWriteTheirInitialValues) {
         ASSERT_NE(field, nullptr) << "field not described";
         auto instance = info->create();
         EXPECT_EQ(field->write(*instance), px::Json::parse(c.json));
+    }
+}
+
+// Operations that buttons and animation clips call by name.
+struct NamedOperation {
+    const char* type;
+    const char* operation;
+};
+
+const NamedOperation kOperations[] = {
+    {"RankHandler", "UpgradeRank"},
+    {"SpartanHandler", "Attacked"},
+    {"SpartanHandler", "ThrowSpear"},
+    {"SpartanHandler", "enableSwordCollider"},
+    {"SpartanHandler", "disableSwordCollider"},
+    {"SpartanEnemyHandler", "Attacked"},
+    {"SpartanEnemyHandler", "ThrowSpear"},
+    {"SpartanEnemyHandler", "enableSwordCollider"},
+    {"SpartanEnemyHandler", "disableSwordCollider"},
+    {"ChariotHandler", "Attacked"},
+    {"ChariotAnimScript", "ThrowSpear"},
+    {"ChariotAnimScript", "Attacked"},
+    {"BossHandler", "Attacked"},
+    {"BossHandler", "enableSwordCollider"},
+    {"BossHandler", "disableSwordCollider"},
+    {"BossHandler", "PlayTauntFX"},
+    {"BossHandler", "EndTaunt"},
+    {"AttackHandler", "Attack"},
+};
+
+TEST(DataModel, ButtonAndClipOperationsAreRegistered) {
+    for (const auto& c : kOperations) {
+        SCOPED_TRACE(std::string(c.type) + "." + c.operation);
+        const px::TypeInfo* info = px::registry().find(c.type);
+        ASSERT_NE(info, nullptr) << "type not registered";
+        EXPECT_TRUE(info->operations.count(c.operation)) << "operation not registered";
     }
 }
 
