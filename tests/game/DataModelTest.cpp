@@ -92,6 +92,35 @@ const FieldDefault kDefaults[] = {
     {"EnemySpearHandler", "hasHit", "false"},
     {"PlayerSpearHandler", nullptr, nullptr},
     {"EnemyWeaponHandler", nullptr, nullptr},
+    // economy
+    {"GeneratorHandler", "currentType", "0"},
+    {"GeneratorHandler", "depositBayList", "[]"},
+    {"GeneratorHandler", "weaponBayList", "[]"},
+    {"GeneratorHandler", "currentResources", "[]"},
+    {"GeneratorHandler", "currentweapon", "[]"},
+    {"GeneratorHandler", "spearSprite", "\"\""},
+    {"GeneratorHandler", "isPaused", "false"},
+    {"GeneratorHandler", "resourceCount", "0"},
+    {"GeneratorHandler", "weaponCount", "0"},
+    {"GeneratorHandler", "resourceCtr", "0"},
+    {"GeneratorHandler", "weaponOb", "null"},
+    {"StructureHandler", "StructureType", "0"},
+    {"StructureHandler", "barracksPrefab", "[]"},
+    {"StructureHandler", "cost", "0"},
+    {"StructureHandler", "chariotBarracksIndex", "0"},
+    {"StructureHandler", "lockPanel", "null"},
+    {"ShieldExchangeHandler", "shieldExchangePrefab", "null"},
+    {"ShieldExchangeHandler", "cost", "0"},
+    {"WeaponGeneratorHandler", "StructureType", "0"},
+    {"WeaponGeneratorHandler", "weaponGeneratorPrefab", "null"},
+    {"WeaponGeneratorHandler", "cost", "0"},
+    {"FloorHandler", "rowCount", "0"},
+    {"FloorHandler", "tilePosY", "0"},
+    {"FloorHandler", "tileHolder", "null"},
+    {"EnemyFloorHandler", "columnCount", "0"},
+    {"EnemyFloorHandler", "enemyTileList", "[]"},
+    {"EnemyTile", "isOccupied", "false"},
+    {"PlayerTile", nullptr, nullptr},
 };
 
 TEST(DataModel, NewComponentsWriteTheirInitialValues) {
@@ -132,6 +161,7 @@ const NamedOperation kOperations[] = {
     {"BossHandler", "PlayTauntFX"},
     {"BossHandler", "EndTaunt"},
     {"AttackHandler", "Attack"},
+    {"GeneratorHandler", "StartProduction"},
 };
 
 TEST(DataModel, ButtonAndClipOperationsAreRegistered) {
