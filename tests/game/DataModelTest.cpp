@@ -1,7 +1,15 @@
 // The game's components as the loader sees them: every type is registered under its class name and
 // a freshly created component writes the initial values the design gives (the dump, the loader and
 // scene files all rely on these names and defaults).
+#include "game/army/BarracksUpgradeHandler.h"
+#include "game/economy/StructureHandler.h"
+#include "game/economy/WeaponGeneratorHandler.h"
+#include "game/siege/ArrowRainHandler.h"
+#include "game/siege/CatapultHandler.h"
+#include "game/units/SpartanHandler.h"
 #include "platform/content/Registry.h"
+#include "platform/core/Scene.h"
+#include "support/Engine.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +129,31 @@ const FieldDefault kDefaults[] = {
     {"EnemyFloorHandler", "enemyTileList", "[]"},
     {"EnemyTile", "isOccupied", "false"},
     {"PlayerTile", nullptr, nullptr},
+    // siege
+    {"CatapultHandler", "camShake", "null"},
+    {"CatapultHandler", "boulderOrigPos", "[0, 0, 0]"},
+    {"CatapultHandler", "BoulderDebrisPrefab", "null"},
+    {"CatapultHandler", "canFire", "false"},
+    {"CatapultHandler", "hasReleased", "false"},
+    {"CatapultHandler", "CatapultTrigger", "null"},
+    {"ArrowRainHandler", "camFollow", "null"},
+    {"ArrowRainHandler", "arrowList", "[]"},
+    {"ArrowRainHandler", "arrowDumpList", "[]"},
+    {"ArrowRainHandler", "targetList", "[]"},
+    {"ArrowRainHandler", "canFire", "true"},
+    {"ArrowRainHandler", "triggerFind", "false"},
+    {"ArrowRainHandler", "targetCtr", "0"},
+    {"CameraFollow", "speed", "0.125"},
+    {"CameraFollow", "velocity", "[0, 0, 0]"},
+    {"CameraFollow", "offset", "[-4, 15, -14]"},
+    {"CameraFollow", "isOnBoss", "false"},
+    {"CameraFollow", "isCatapultTutorial", "false"},
+    {"CameraFollow", "hasOpenCage", "false"},
+    {"CameraShake", "camTransform", "null"},
+    {"CameraShake", "shakeDuration", "0"},
+    {"CameraShake", "shakeAmount", "0.7"},
+    {"CameraShake", "decreaseFactor", "1"},
+    {"CameraShake", "originalPos", "[0, 0, 0]"},
 };
 
 TEST(DataModel, NewComponentsWriteTheirInitialValues) {
@@ -171,6 +204,46 @@ TEST(DataModel, ButtonAndClipOperationsAreRegistered) {
         ASSERT_NE(info, nullptr) << "type not registered";
         EXPECT_TRUE(info->operations.count(c.operation)) << "operation not registered";
     }
+}
+
+
+// Scene values reach the fields with their own types: enumerations by number, and references to the
+// game's own components resolved on the named object.
+TEST(DataModel, SceneValuesReachTypedFields) {
+    test::resetEngine();
+    test::loadSceneText(R"({"objects": [
+        {"name": "MainCamera", "components": {"CameraShake": {"shakeDuration": 0.4}, "CameraFollow": {}}},
+        {"name": "ChariotBarracks1", "components": {"BarracksHandler": {"barracksType": 1, "SpartanType": "Chariot2"}},
+         "children": [{"name": "Pad", "components": {"BarracksUpgradeHandler": {"barracksHandler": "ChariotBarracks1"}}}]},
+        {"name": "Soldier", "components": {"AnimatorCverrider": {},
+            "SpartanHandler": {"spartanType": 1, "overrider": "Soldier", "overrideControllers": ["anim/SpearAttack", "anim/SwordAttack"]}}},
+        {"name": "Catapult", "components": {"CatapultHandler": {"camShake": "MainCamera", "canFire": true}}},
+        {"name": "ArrowRain", "components": {"ArrowRainHandler": {"camFollow": "MainCamera"}}},
+        {"name": "Site", "components": {"StructureHandler": {"StructureType": 2}, "WeaponGeneratorHandler": {"StructureType": 1}}}]})");
+
+    auto* camera = px::scene().find("MainCamera");
+    auto* barracks = px::scene().find("ChariotBarracks1");
+    auto* soldier = px::scene().find("Soldier");
+    auto* site = px::scene().find("Site");
+    ASSERT_TRUE(camera && barracks && soldier && site);
+
+    auto pad = px::scene().findPath("ChariotBarracks1/Pad")->getComponent<phalanx::BarracksUpgradeHandler>();
+    EXPECT_EQ(pad->barracksHandler.get(), barracks->getComponent<phalanx::BarracksHandler>().get());
+    EXPECT_EQ(pad->barracksHandler->barracksType, phalanx::BarracksHandler::BarracksType::Chariot);
+
+    auto spartan = soldier->getComponent<phalanx::SpartanHandler>();
+    EXPECT_EQ(spartan->spartanType, phalanx::SpartanHandler::SpartanType::spear);
+    EXPECT_EQ(spartan->overrider.get(), soldier->getComponent<phalanx::AnimatorCverrider>().get());
+    EXPECT_EQ(spartan->overrideControllers, (std::vector<std::string>{"anim/SpearAttack", "anim/SwordAttack"}));
+
+    EXPECT_EQ(px::scene().find("Catapult")->getComponent<phalanx::CatapultHandler>()->camShake.get(),
+              camera->getComponent<phalanx::CameraShake>().get());
+    EXPECT_EQ(px::scene().find("ArrowRain")->getComponent<phalanx::ArrowRainHandler>()->camFollow.get(),
+              camera->getComponent<phalanx::CameraFollow>().get());
+    EXPECT_EQ(site->getComponent<phalanx::StructureHandler>()->StructureType,
+              phalanx::StructureHandler::structureType::barracksChariot);
+    EXPECT_EQ(site->getComponent<phalanx::WeaponGeneratorHandler>()->StructureType,
+              phalanx::WeaponGeneratorHandler::structureType::sword);
 }
 
 }  // namespace
