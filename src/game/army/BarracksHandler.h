@@ -2,6 +2,7 @@
 // A barracks: fills its production bar over three to four seconds and sends each new unit to the
 // first free place of the formation, pausing while the army attacks and starting over once it is spent.
 #include "game/army/RankHandler.h"
+#include "game/level/UserData.h"
 #include "platform/content/Registry.h"
 #include "platform/content/Template.h"
 #include "platform/core/Behaviour.h"
@@ -25,10 +26,10 @@ public:
     static constexpr std::array<int, 5> kChariotHealthByRank{10, 15, 20, 25, 30};
 
     BarracksType barracksType = BarracksType::Spartan;
-    // The objects "GameManager", "UserData" and "Player" (the level controller, the progress record
-    // and the hero), found when the barracks starts.
+    // The objects "GameManager" and "Player" (the level controller and the hero) and the progress
+    // record on "UserData", found when the barracks starts.
     px::Ref<px::GameObject> gameManager;
-    px::Ref<px::GameObject> userData;
+    px::Ref<UserData> userData;
     px::Ref<px::GameObject> characterHandler;
     // The production bar above the barracks.
     px::Ref<px::Image> ArmyBar;

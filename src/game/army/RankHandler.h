@@ -1,6 +1,7 @@
 #pragma once
 // The hero's rank and the formation: the rank bar and banner at the rank area, and the free-place
 // lists from which every barracks takes its soldiers' places. One per level, on the object "Rank".
+#include "game/level/UserData.h"
 #include "platform/content/Registry.h"
 #include "platform/core/Behaviour.h"
 #include "platform/gfx/MeshRenderer.h"
@@ -22,9 +23,10 @@ public:
     static constexpr std::array<int, 7> kRankPriceByRank{10, 20, 40, 60, 80, 100, 120};
     static constexpr int kHighestRank = 7;
 
-    // The objects "UserData", "GameManager" and "Player", whose components (the progress record, the
-    // level controller and the hero) this handler reads and changes.
-    px::Ref<px::GameObject> userData;
+    // The progress record: rank values, place counts, level number.
+    px::Ref<UserData> userData;
+    // The objects "GameManager" and "Player", whose components (the level controller and the hero)
+    // this handler reads and changes.
     px::Ref<px::GameObject> gameManager;
     px::Ref<px::GameObject> characterHandler;
 

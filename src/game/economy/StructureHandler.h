@@ -2,6 +2,7 @@
 // A barracks build site: the hero pays its price shield by shield; when it is paid the site grows a
 // spear, sword or chariot barracks in its place and, by level, opens further sites.
 // Children read by index: 0 where the paid shields fly, 1 (its first child) the price label.
+#include "game/level/UserData.h"
 #include "platform/content/Registry.h"
 #include "platform/content/Template.h"
 #include "platform/core/Behaviour.h"
@@ -26,8 +27,8 @@ public:
     int spearBarracksIndex = 0;
     int swordBarracksIndex = 0;
     int chariotBarracksIndex = 0;
-    // The objects "UserData" and "GameManager" (the progress record and the level controller).
-    px::Ref<px::GameObject> userData;
+    // The progress record (read for the level) and the object "GameManager" (the level controller).
+    px::Ref<UserData> userData;
     px::Ref<px::GameObject> gameManager;
     // Lock overlay, hidden when the site starts.
     px::Ref<px::GameObject> lockPanel;
