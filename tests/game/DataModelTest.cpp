@@ -1,6 +1,6 @@
-// The game's components as the loader sees them: every type is registered under its class name and
-// a freshly created component writes the initial values the design gives (the dump, the loader and
-// scene files all rely on these names and defaults).
+// The game's components as the loader sees them: every type is registered under its class name, and
+// a freshly created component writes the game's initial values. Scene files, the loader and the dump
+// all rely on these names and defaults.
 #include "game/army/BarracksUpgradeHandler.h"
 #include "game/economy/StructureHandler.h"
 #include "game/economy/WeaponGeneratorHandler.h"
