@@ -1,0 +1,128 @@
+#pragma once
+// The hero's rank and the formation: the rank bar and banner at the rank area, and the free-place
+// lists from which every barracks takes its soldiers' places. One per level, on the object "Rank".
+#include "game/level/UserData.h"
+#include "platform/content/Registry.h"
+#include "platform/core/Behaviour.h"
+#include "platform/gfx/MeshRenderer.h"
+#include "platform/ui/Widgets.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace phalanx {
+
+class RankHandler : public px::Behaviour {
+public:
+    // Open places per spear and per sword holder, indexed by rank index - 1.
+    static constexpr std::array<int, 8> kPlacesByRank{5, 8, 10, 13, 15, 18, 20, 23};
+    // Recorded chariot place count, indexed by rank index - 1; ranks past the table keep the old value.
+    static constexpr std::array<int, 5> kChariotPlacesByRank{1, 2, 3, 4, 5};
+    // Shields a full bar stands for once the hero has reached a rank, indexed by rank - 1 (ranks 1 to 7).
+    static constexpr std::array<int, 7> kRankPriceByRank{10, 20, 40, 60, 80, 100, 120};
+    static constexpr int kHighestRank = 7;
+
+    // The progress record: rank values, place counts, level number.
+    px::Ref<UserData> userData;
+    // The objects "GameManager" and "Player", whose components (the level controller and the hero)
+    // this handler reads and changes.
+    px::Ref<px::GameObject> gameManager;
+    px::Ref<px::GameObject> characterHandler;
+
+    // Rank names and icon sprites, indexed by rank index (0 to 7).
+    std::vector<std::string> rankList;
+    std::vector<std::string> rankIconList;
+    // Display copies of the progress record's rank values.
+    int rankIndex = 1;
+    float rankCost = 10;
+    int rankTargetCost = 10;
+    px::Ref<px::Image> rankFill;
+    px::Ref<px::SpriteRenderer> rankIcon;
+    px::Ref<px::Text> rankText;
+    px::Ref<px::Text> rankCostText;
+    // Unused: the bar's value lives in the progress record.
+    float rankFillProgress = 0;
+
+    // Holders: their children are the places. The spear holder is looked up by the name
+    // "PositionSpearHandler" when the level starts.
+    px::Ref<px::GameObject> positionSpearHolder;
+    px::Ref<px::GameObject> positionSwordHolder;
+    px::Ref<px::GameObject> positionChariotHolder;
+    px::Ref<px::GameObject> positionChariot2Holder;
+    // Free places, in the order appended; barracks take entry 0. Spear and sword soldiers both draw
+    // from the spear list; both chariot kinds from the chariot list.
+    std::vector<px::Ref<px::GameObject>> positionSpearList;
+    std::vector<px::Ref<px::GameObject>> positionSwordList;
+    std::vector<px::Ref<px::GameObject>> positionChariotList;
+    std::vector<px::Ref<px::GameObject>> positionChariot2List;
+    bool isProducing = false;
+
+    // Barracks that registered themselves when they started; idle ones are restarted on a rank-up.
+    px::Ref<px::GameObject> spearBarracks1;
+    px::Ref<px::GameObject> swordBarracks1;
+    px::Ref<px::GameObject> chariotBarracks1;
+    px::Ref<px::GameObject> chariotBarracks2;
+    px::Ref<px::GameObject> spearBarracks2;
+    px::Ref<px::GameObject> swordBarracks2;
+    px::Ref<px::GameObject> chariotBarracks;
+    px::Ref<px::GameObject> weaponUpgrade1;
+    px::Ref<px::GameObject> weaponUpgrade2;
+    px::Ref<px::GameObject> shieldExchange;
+
+    // The rank-up banner.
+    px::Ref<px::GameObject> rankPanel;
+    px::Ref<px::Image> rankIconPanel;
+    px::Ref<px::Text> rankTitle;
+    px::Ref<px::Image> spearIcon;
+    // Shield symbol by the price, hidden at the highest rank, where maxTxt shows instead.
+    px::Ref<px::GameObject> shieldIcon;
+    px::Ref<px::GameObject> maxTxt;
+
+    // Bindable to a control: one rank up without paying.
+    void UpgradeRank();
+
+    static void describe(px::Fields<RankHandler>& f) {
+        f.field("userData", &RankHandler::userData)
+            .field("gameManager", &RankHandler::gameManager)
+            .field("characterHandler", &RankHandler::characterHandler)
+            .field("rankList", &RankHandler::rankList)
+            .field("rankIconList", &RankHandler::rankIconList)
+            .field("rankIndex", &RankHandler::rankIndex)
+            .field("rankCost", &RankHandler::rankCost)
+            .field("rankTargetCost", &RankHandler::rankTargetCost)
+            .field("rankFill", &RankHandler::rankFill)
+            .field("rankIcon", &RankHandler::rankIcon)
+            .field("rankText", &RankHandler::rankText)
+            .field("rankCostText", &RankHandler::rankCostText)
+            .field("rankFillProgress", &RankHandler::rankFillProgress)
+            .field("positionSpearHolder", &RankHandler::positionSpearHolder)
+            .field("positionSwordHolder", &RankHandler::positionSwordHolder)
+            .field("positionChariotHolder", &RankHandler::positionChariotHolder)
+            .field("positionChariot2Holder", &RankHandler::positionChariot2Holder)
+            .field("positionSpearList", &RankHandler::positionSpearList)
+            .field("positionSwordList", &RankHandler::positionSwordList)
+            .field("positionChariotList", &RankHandler::positionChariotList)
+            .field("positionChariot2List", &RankHandler::positionChariot2List)
+            .field("isProducing", &RankHandler::isProducing)
+            .field("spearBarracks1", &RankHandler::spearBarracks1)
+            .field("swordBarracks1", &RankHandler::swordBarracks1)
+            .field("chariotBarracks1", &RankHandler::chariotBarracks1)
+            .field("chariotBarracks2", &RankHandler::chariotBarracks2)
+            .field("spearBarracks2", &RankHandler::spearBarracks2)
+            .field("swordBarracks2", &RankHandler::swordBarracks2)
+            .field("chariotBarracks", &RankHandler::chariotBarracks)
+            .field("weaponUpgrade1", &RankHandler::weaponUpgrade1)
+            .field("weaponUpgrade2", &RankHandler::weaponUpgrade2)
+            .field("shieldExchange", &RankHandler::shieldExchange)
+            .field("rankPanel", &RankHandler::rankPanel)
+            .field("rankIconPanel", &RankHandler::rankIconPanel)
+            .field("rankTitle", &RankHandler::rankTitle)
+            .field("spearIcon", &RankHandler::spearIcon)
+            .field("shieldIcon", &RankHandler::shieldIcon)
+            .field("maxTxt", &RankHandler::maxTxt)
+            .op("UpgradeRank", &RankHandler::UpgradeRank);
+    }
+};
+
+}  // namespace phalanx

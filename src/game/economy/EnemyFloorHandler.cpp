@@ -1,0 +1,5 @@
+#include "game/economy/EnemyFloorHandler.h"
+
+namespace phalanx {
+PX_REGISTER_COMPONENT(EnemyFloorHandler);
+}  // namespace phalanx

@@ -1,0 +1,5 @@
+#include "game/economy/EnemyTile.h"
+
+namespace phalanx {
+PX_REGISTER_COMPONENT(EnemyTile);
+}  // namespace phalanx

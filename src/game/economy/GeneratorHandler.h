@@ -1,0 +1,81 @@
+#pragma once
+// A weapon forge: the hero drops enemy shields into it, and it turns them, one every two seconds,
+// into weapon crates of its kind, laid out on its crate bays for new soldiers to fetch.
+// Children read by index: 0 the body (its child 1 holds the deposit bays), 1 the crate bays,
+// 2 shown once built, 9 the point where a soldier takes a crate.
+#include "platform/content/Registry.h"
+#include "platform/content/Template.h"
+#include "platform/core/Behaviour.h"
+#include "platform/ui/Widgets.h"
+
+#include <string>
+#include <vector>
+
+namespace phalanx {
+
+class GeneratorHandler : public px::Behaviour {
+public:
+    enum class generatorType : int { sword = 0, spear = 1 };
+
+    // Crates fill this many bays, then start a new layer higher up.
+    static constexpr int kCrateBayCount = 15;
+    static constexpr float kCrateLayerHeight = 0.7f;
+    // Waiting shields alternate between two deposit bays and rise with every pair.
+    static constexpr int kDepositBayCount = 2;
+    static constexpr float kDepositLayerHeight = 0.1f;
+    // One shield becomes one crate per cycle of this length, seconds.
+    static constexpr float kConversionSeconds = 2.0f;
+    // The hero deposits only while fewer shields than this are waiting; the label shows it.
+    static constexpr int kDepositLimit = 20;
+
+    // Kind of crate produced; set by the site that builds the forge.
+    generatorType currentType = generatorType::sword;
+    std::vector<px::Ref<px::GameObject>> depositBayList;
+    // Crate bays, in child order.
+    std::vector<px::Ref<px::GameObject>> weaponBayList;
+    // Shields waiting to be converted and crates not yet taken, oldest first.
+    std::vector<px::Ref<px::GameObject>> currentResources;
+    std::vector<px::Ref<px::GameObject>> currentweapon;
+    // Sprite names shown on a spear and on a sword crate.
+    std::string spearSprite;
+    std::string swordSprite;
+    // The crate template, and the marker where new crates appear.
+    px::Template weaponOb;
+    px::Ref<px::GameObject> refOb;
+    // Holds production while set.
+    bool isPaused = false;
+    // Lengths of currentResources and currentweapon, kept in step by whoever changes the lists.
+    int resourceCount = 0;
+    int weaponCount = 0;
+    // Every shield ever deposited; never lowered, it picks the deposit slot.
+    int resourceCtr = 0;
+    px::Ref<px::Text> resourceTxt;
+    // Particle effects played while a shield is converted.
+    px::Ref<px::GameObject> smokeFx;
+    px::Ref<px::GameObject> flameFx;
+
+    // Bindable: starts the production routine.
+    void StartProduction();
+
+    static void describe(px::Fields<GeneratorHandler>& f) {
+        f.field("currentType", &GeneratorHandler::currentType)
+            .field("depositBayList", &GeneratorHandler::depositBayList)
+            .field("weaponBayList", &GeneratorHandler::weaponBayList)
+            .field("currentResources", &GeneratorHandler::currentResources)
+            .field("currentweapon", &GeneratorHandler::currentweapon)
+            .field("spearSprite", &GeneratorHandler::spearSprite)
+            .field("swordSprite", &GeneratorHandler::swordSprite)
+            .field("weaponOb", &GeneratorHandler::weaponOb)
+            .field("refOb", &GeneratorHandler::refOb)
+            .field("isPaused", &GeneratorHandler::isPaused)
+            .field("resourceCount", &GeneratorHandler::resourceCount)
+            .field("weaponCount", &GeneratorHandler::weaponCount)
+            .field("resourceCtr", &GeneratorHandler::resourceCtr)
+            .field("resourceTxt", &GeneratorHandler::resourceTxt)
+            .field("smokeFx", &GeneratorHandler::smokeFx)
+            .field("flameFx", &GeneratorHandler::flameFx)
+            .op("StartProduction", &GeneratorHandler::StartProduction);
+    }
+};
+
+}  // namespace phalanx

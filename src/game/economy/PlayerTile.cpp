@@ -1,0 +1,5 @@
+#include "game/economy/PlayerTile.h"
+
+namespace phalanx {
+PX_REGISTER_COMPONENT(PlayerTile);
+}  // namespace phalanx

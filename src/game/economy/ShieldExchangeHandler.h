@@ -1,0 +1,30 @@
+#pragma once
+// The shield-exchange build site: once its price is paid it grows the exchange, where the hero swaps
+// his own shields for enemy shields. Same child layout as a barracks site.
+#include "platform/content/Registry.h"
+#include "platform/content/Template.h"
+#include "platform/core/Behaviour.h"
+#include "platform/ui/Widgets.h"
+
+namespace phalanx {
+
+class ShieldExchangeHandler : public px::Behaviour {
+public:
+    px::Template shieldExchangePrefab;
+    // Shields still to pay.
+    int cost = 0;
+    px::Ref<px::Text> costText;
+    // The object "GameManager" (the level controller).
+    px::Ref<px::GameObject> gameManager;
+    px::Ref<px::GameObject> lockPanel;
+
+    static void describe(px::Fields<ShieldExchangeHandler>& f) {
+        f.field("shieldExchangePrefab", &ShieldExchangeHandler::shieldExchangePrefab)
+            .field("cost", &ShieldExchangeHandler::cost)
+            .field("costText", &ShieldExchangeHandler::costText)
+            .field("gameManager", &ShieldExchangeHandler::gameManager)
+            .field("lockPanel", &ShieldExchangeHandler::lockPanel);
+    }
+};
+
+}  // namespace phalanx

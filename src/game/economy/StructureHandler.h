@@ -1,0 +1,50 @@
+#pragma once
+// A barracks build site: the hero pays its price shield by shield; when it is paid the site grows a
+// spear, sword or chariot barracks in its place and, by level, opens further sites.
+// Children read by index: 0 where the paid shields fly, 1 (its first child) the price label.
+#include "game/level/UserData.h"
+#include "platform/content/Registry.h"
+#include "platform/content/Template.h"
+#include "platform/core/Behaviour.h"
+#include "platform/ui/Widgets.h"
+
+#include <vector>
+
+namespace phalanx {
+
+class StructureHandler : public px::Behaviour {
+public:
+    enum class structureType : int { barracksSpear = 0, barracksSword = 1, barracksChariot = 2 };
+
+    // Which barracks this site builds.
+    structureType StructureType = structureType::barracksSpear;
+    // Barracks templates indexed by structureType.
+    std::vector<px::Template> barracksPrefab;
+    // Shields still to pay.
+    int cost = 0;
+    px::Ref<px::Text> costText;
+    // Numbers put into the built barracks' name ("SpearBarracks1").
+    int spearBarracksIndex = 0;
+    int swordBarracksIndex = 0;
+    int chariotBarracksIndex = 0;
+    // The progress record (read for the level) and the object "GameManager" (the level controller).
+    px::Ref<UserData> userData;
+    px::Ref<px::GameObject> gameManager;
+    // Lock overlay, hidden when the site starts.
+    px::Ref<px::GameObject> lockPanel;
+
+    static void describe(px::Fields<StructureHandler>& f) {
+        f.field("StructureType", &StructureHandler::StructureType)
+            .field("barracksPrefab", &StructureHandler::barracksPrefab)
+            .field("cost", &StructureHandler::cost)
+            .field("costText", &StructureHandler::costText)
+            .field("spearBarracksIndex", &StructureHandler::spearBarracksIndex)
+            .field("swordBarracksIndex", &StructureHandler::swordBarracksIndex)
+            .field("chariotBarracksIndex", &StructureHandler::chariotBarracksIndex)
+            .field("userData", &StructureHandler::userData)
+            .field("gameManager", &StructureHandler::gameManager)
+            .field("lockPanel", &StructureHandler::lockPanel);
+    }
+};
+
+}  // namespace phalanx

@@ -1,0 +1,36 @@
+#pragma once
+// A weapon-generator build site: once its price is paid it grows a forge of its kind and starts the
+// forge's production. Same child layout as a barracks site.
+#include "platform/content/Registry.h"
+#include "platform/content/Template.h"
+#include "platform/core/Behaviour.h"
+#include "platform/ui/Widgets.h"
+
+namespace phalanx {
+
+class WeaponGeneratorHandler : public px::Behaviour {
+public:
+    // The site's own numbering, not the forge's: a spear site makes a forge of kind spear (1).
+    enum class structureType : int { spear = 0, sword = 1 };
+
+    structureType StructureType = structureType::spear;
+    // The forge template, carrying a GeneratorHandler.
+    px::Template weaponGeneratorPrefab;
+    // Shields still to pay.
+    int cost = 0;
+    px::Ref<px::Text> costText;
+    // The object "GameManager" (the level controller).
+    px::Ref<px::GameObject> gameManager;
+    px::Ref<px::GameObject> lockPanel;
+
+    static void describe(px::Fields<WeaponGeneratorHandler>& f) {
+        f.field("StructureType", &WeaponGeneratorHandler::StructureType)
+            .field("weaponGeneratorPrefab", &WeaponGeneratorHandler::weaponGeneratorPrefab)
+            .field("cost", &WeaponGeneratorHandler::cost)
+            .field("costText", &WeaponGeneratorHandler::costText)
+            .field("gameManager", &WeaponGeneratorHandler::gameManager)
+            .field("lockPanel", &WeaponGeneratorHandler::lockPanel);
+    }
+};
+
+}  // namespace phalanx

@@ -1,0 +1,5 @@
+#include "game/siege/ArrowRainHandler.h"
+
+namespace phalanx {
+PX_REGISTER_COMPONENT(ArrowRainHandler);
+}  // namespace phalanx

@@ -1,0 +1,71 @@
+#pragma once
+// The arrow battery: when the hero walks into its firing zone it launches its rack of arrows at the
+// enemy soldiers around the one nearest to it, each arrow killing the soldier it touches, then takes
+// three minutes to reload. Child 1 is the rack; the firing zone's child 1 holds the reload bar and
+// child 2 the ready marker.
+#include "game/siege/CameraFollow.h"
+#include "platform/content/Registry.h"
+#include "platform/content/Template.h"
+#include "platform/core/Behaviour.h"
+
+#include <vector>
+
+namespace phalanx {
+
+class ArrowRainHandler : public px::Behaviour {
+public:
+    // Arrows in the rack, all launched in one volley.
+    static constexpr int kRackSize = 20;
+    // Enemy soldiers within this distance of the aim point each draw an arrow.
+    static constexpr float kAimRadius = 7.0f;
+    static constexpr float kReloadSeconds = 180.0f;
+    // The camera watches the arrows this long after the launch, seconds.
+    static constexpr float kCameraHoldSeconds = 3.0f;
+
+    // The object "GameManager" (the level controller), found when the battery starts.
+    px::Ref<px::GameObject> gameManager;
+    // The camera on the object "MainCamera", pointed at the rack and then at an arrow.
+    px::Ref<CameraFollow> camFollow;
+    // The aim pattern of the current volley; unset between volleys.
+    px::Ref<px::GameObject> targetLookOb;
+    // Rack arrows in child order, and launched arrows, oldest first.
+    std::vector<px::Ref<px::GameObject>> arrowList;
+    std::vector<px::Ref<px::GameObject>> arrowDumpList;
+    // The enemy soldier nearest to the battery at the last volley, and his parent: the aim's centre.
+    px::Ref<px::GameObject> myTargetSoldier;
+    px::Ref<px::GameObject> myTarget;
+    // Soldiers found around the aim and not yet aimed at, in search order; carried to the next volley.
+    std::vector<px::Ref<px::GameObject>> targetList;
+    px::Template arrowPrefab;
+    // The aim pattern; its children are spare aim points.
+    px::Template targetPrefab;
+    // Loaded and ready to fire.
+    bool canFire = true;
+    // When set, the battery fires on the next frame.
+    bool triggerFind = false;
+    // Next spare aim point of the aim pattern.
+    int targetCtr = 0;
+    // The firing zone, tagged "ArrowRainTrigger".
+    px::Ref<px::GameObject> CatapultTrigger;
+    px::Ref<px::GameObject> lockPanel;
+
+    static void describe(px::Fields<ArrowRainHandler>& f) {
+        f.field("gameManager", &ArrowRainHandler::gameManager)
+            .field("camFollow", &ArrowRainHandler::camFollow)
+            .field("targetLookOb", &ArrowRainHandler::targetLookOb)
+            .field("arrowList", &ArrowRainHandler::arrowList)
+            .field("arrowDumpList", &ArrowRainHandler::arrowDumpList)
+            .field("myTargetSoldier", &ArrowRainHandler::myTargetSoldier)
+            .field("myTarget", &ArrowRainHandler::myTarget)
+            .field("targetList", &ArrowRainHandler::targetList)
+            .field("arrowPrefab", &ArrowRainHandler::arrowPrefab)
+            .field("targetPrefab", &ArrowRainHandler::targetPrefab)
+            .field("canFire", &ArrowRainHandler::canFire)
+            .field("triggerFind", &ArrowRainHandler::triggerFind)
+            .field("targetCtr", &ArrowRainHandler::targetCtr)
+            .field("CatapultTrigger", &ArrowRainHandler::CatapultTrigger)
+            .field("lockPanel", &ArrowRainHandler::lockPanel);
+    }
+};
+
+}  // namespace phalanx

@@ -1,0 +1,5 @@
+#include "game/siege/CameraShake.h"
+
+namespace phalanx {
+PX_REGISTER_COMPONENT(CameraShake);
+}  // namespace phalanx

@@ -1,0 +1,65 @@
+#pragma once
+// The catapult: while loaded it aims at the enemy soldier nearest to it; when the hero walks into its
+// firing zone it throws a boulder that kills every enemy soldier near the landing point, then takes
+// three minutes to reload. The firing zone's child 1 holds the reload bar, child 2 the ready marker.
+#include "game/siege/CameraShake.h"
+#include "platform/content/Registry.h"
+#include "platform/content/Template.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Math.h"
+
+namespace phalanx {
+
+class CatapultHandler : public px::Behaviour {
+public:
+    // Enemy soldiers within this distance of the landing point die.
+    static constexpr float kBlastRadius = 5.0f;
+    static constexpr float kReloadSeconds = 180.0f;
+    // The camera stays on the boulder this long after it lands, seconds.
+    static constexpr float kCameraHoldSeconds = 2.5f;
+    // Arm angles about local x, degrees: swung, at rest after a shot, and the boulder's seat.
+    static constexpr float kArmSwungAngle = -75.0f;
+    static constexpr float kArmRestAngle = -6.651f;
+    static constexpr float kBoulderSeatAngle = -4.266f;
+    // The boulder leaves the arm once the arm's local x angle (0 to 360) reads this or more.
+    static constexpr float kReleaseAngle = 260.0f;
+
+    // The object "GameManager" (the level controller), found when the catapult starts.
+    px::Ref<px::GameObject> gameManager;
+    // The shake on the object "MainCamera", switched on when the boulder lands.
+    px::Ref<CameraShake> camShake;
+    // The throwing arm, and the boulder (a child of the arm while loaded).
+    px::Ref<px::GameObject> catapultFlinger;
+    px::Ref<px::GameObject> boulderRock;
+    // The boulder's local position in the arm, recorded at start.
+    px::Vec3 boulderOrigPos;
+    // The enemy soldier aimed at; the shot flies to his parent object.
+    px::Ref<px::GameObject> myTarget;
+    // Debris left at the landing point (its children are the pieces) and the smoke there.
+    px::Template BoulderDebrisPrefab;
+    px::Template boulderSmokeFx;
+    // Loaded and ready to fire; the scene starts the catapult loaded.
+    bool canFire = false;
+    // The boulder has left the arm during the current shot.
+    bool hasReleased = false;
+    // The firing zone, tagged "CatapultTrigger".
+    px::Ref<px::GameObject> CatapultTrigger;
+    px::Ref<px::GameObject> lockPanel;
+
+    static void describe(px::Fields<CatapultHandler>& f) {
+        f.field("gameManager", &CatapultHandler::gameManager)
+            .field("camShake", &CatapultHandler::camShake)
+            .field("catapultFlinger", &CatapultHandler::catapultFlinger)
+            .field("boulderRock", &CatapultHandler::boulderRock)
+            .field("boulderOrigPos", &CatapultHandler::boulderOrigPos)
+            .field("myTarget", &CatapultHandler::myTarget)
+            .field("BoulderDebrisPrefab", &CatapultHandler::BoulderDebrisPrefab)
+            .field("boulderSmokeFx", &CatapultHandler::boulderSmokeFx)
+            .field("canFire", &CatapultHandler::canFire)
+            .field("hasReleased", &CatapultHandler::hasReleased)
+            .field("CatapultTrigger", &CatapultHandler::CatapultTrigger)
+            .field("lockPanel", &CatapultHandler::lockPanel);
+    }
+};
+
+}  // namespace phalanx

@@ -1,0 +1,25 @@
+#pragma once
+// The attack order: the attack button marks the hero as attacking and sends every allied soldier
+// and chariot in the army list against the enemy.
+#include "platform/content/Registry.h"
+#include "platform/core/Behaviour.h"
+
+namespace phalanx {
+
+class AttackHandler : public px::Behaviour {
+public:
+    // The objects "GameManager" and "Player" (the level controller and the hero), found at start.
+    px::Ref<px::GameObject> gameManager;
+    px::Ref<px::GameObject> characterHandler;
+
+    // Bound to the attack button.
+    void Attack();
+
+    static void describe(px::Fields<AttackHandler>& f) {
+        f.field("gameManager", &AttackHandler::gameManager)
+            .field("characterHandler", &AttackHandler::characterHandler)
+            .op("Attack", &AttackHandler::Attack);
+    }
+};
+
+}  // namespace phalanx

@@ -1,0 +1,140 @@
+#pragma once
+// An allied chariot: a horse (child 0) and a group of two spear riders (child 1, riders its children
+// 0 and 1). It waits in its place until the attack order, then fights like a foot soldier, moving by
+// direct steps and throwing both riders' spears together.
+#include "game/units/AnimatorCverrider.h"
+#include "platform/content/Registry.h"
+#include "platform/content/Template.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Math.h"
+
+#include <string>
+#include <vector>
+
+namespace phalanx {
+
+class ChariotHandler : public px::Behaviour {
+public:
+    enum class SpartanType : int { spear = 0 };
+
+    static constexpr float kAttackRange = 5.0f;
+
+    SpartanType spartanType = SpartanType::spear;
+    // The object "GameManager" (the level controller), found when the chariot starts.
+    px::Ref<px::GameObject> gameManager;
+    int SpartanHealth = 5;
+    // Animators of the chariot, the horse ("isRunning") and the two riders ("isAttacking"), and its
+    // rigid body, navigation agent and body volume: named by the object that carries each, until the
+    // engine offers references to those components.
+    px::Ref<px::GameObject> myAnim;
+    px::Ref<px::GameObject> horseAnim;
+    px::Ref<px::GameObject> sp1Anim;
+    px::Ref<px::GameObject> sp2Anim;
+    px::Ref<px::GameObject> myRb;
+    px::Ref<px::GameObject> myAgent;
+    px::Ref<px::GameObject> myCollider;
+    // A dead chariot keeps its shields.
+    px::Ref<px::GameObject> myShield;
+    px::Ref<px::GameObject> myshield2;
+    px::Ref<px::GameObject> spearRb;
+    px::Ref<px::GameObject> spearCollider;
+    // Held spears of riders 1 and 2, and the spears each threw last.
+    px::Ref<px::GameObject> mySpear;
+    px::Ref<px::GameObject> mySpear2;
+    px::Ref<px::GameObject> spear;
+    px::Ref<px::GameObject> spear2;
+    px::Template spearPrefab;
+    px::Vec3 spearPos;
+    px::Vec3 spearPos2;
+    px::Ref<px::GameObject> target;
+    px::Ref<px::GameObject> myTarget;
+    px::Ref<px::GameObject> handTransform;
+    float timeAttack = 0;
+    float throwTime = 2.0f;
+    // Speed of each step towards the target, units per second.
+    float moveSpeed = 1.0f;
+    float attackRange = 0;
+    // The attack order has been given.
+    bool Attack = false;
+    bool canAttack = false;
+    // Cleared through the riders' clip events.
+    bool hasAttacked = false;
+    bool isOnAttackPosition = false;
+    bool isDead = false;
+    // Rider throw events since the last throw; both spears fly once it exceeds 1.
+    int animCtr = 0;
+    px::Template bloodFx;
+    // Rider 1's and rider 2's override components; rider 1 receives the attack set.
+    px::Ref<AnimatorCverrider> overrider;
+    px::Ref<AnimatorCverrider> overrider2;
+    // Animation override sets by resource path: 0 the spear attack.
+    std::vector<std::string> overrideControllers;
+    // Riders' weapons: element 0 the spear, shown at start; weapon element 1 is a hit volume.
+    std::vector<px::Ref<px::GameObject>> weapon;
+    std::vector<px::Ref<px::GameObject>> weapon2;
+    std::vector<px::Ref<px::GameObject>> spartanHelmet;
+    px::Color horseColor1 = px::Color::clear();
+    px::Color horseColor2 = px::Color::clear();
+    px::Color horseColor3 = px::Color::clear();
+    px::Color horseColor4 = px::Color::clear();
+    px::Color horseColor5 = px::Color::clear();
+
+    // Animation events of the unit pattern; the riders' own events go through ChariotAnimScript.
+    void Attacked();
+    void enableSwordCollider();
+    void disableSwordCollider();
+
+    static void describe(px::Fields<ChariotHandler>& f) {
+        f.field("spartanType", &ChariotHandler::spartanType)
+            .field("gameManager", &ChariotHandler::gameManager)
+            .field("SpartanHealth", &ChariotHandler::SpartanHealth)
+            .field("myAnim", &ChariotHandler::myAnim)
+            .field("horseAnim", &ChariotHandler::horseAnim)
+            .field("sp1Anim", &ChariotHandler::sp1Anim)
+            .field("sp2Anim", &ChariotHandler::sp2Anim)
+            .field("myRb", &ChariotHandler::myRb)
+            .field("myAgent", &ChariotHandler::myAgent)
+            .field("myCollider", &ChariotHandler::myCollider)
+            .field("myShield", &ChariotHandler::myShield)
+            .field("myshield2", &ChariotHandler::myshield2)
+            .field("spearRb", &ChariotHandler::spearRb)
+            .field("spearCollider", &ChariotHandler::spearCollider)
+            .field("mySpear", &ChariotHandler::mySpear)
+            .field("mySpear2", &ChariotHandler::mySpear2)
+            .field("spear", &ChariotHandler::spear)
+            .field("spear2", &ChariotHandler::spear2)
+            .field("spearPrefab", &ChariotHandler::spearPrefab)
+            .field("spearPos", &ChariotHandler::spearPos)
+            .field("spearPos2", &ChariotHandler::spearPos2)
+            .field("target", &ChariotHandler::target)
+            .field("myTarget", &ChariotHandler::myTarget)
+            .field("handTransform", &ChariotHandler::handTransform)
+            .field("timeAttack", &ChariotHandler::timeAttack)
+            .field("throwTime", &ChariotHandler::throwTime)
+            .field("moveSpeed", &ChariotHandler::moveSpeed)
+            .field("attackRange", &ChariotHandler::attackRange)
+            .field("Attack", &ChariotHandler::Attack)
+            .field("canAttack", &ChariotHandler::canAttack)
+            .field("hasAttacked", &ChariotHandler::hasAttacked)
+            .field("isOnAttackPosition", &ChariotHandler::isOnAttackPosition)
+            .field("isDead", &ChariotHandler::isDead)
+            .field("animCtr", &ChariotHandler::animCtr)
+            .field("bloodFx", &ChariotHandler::bloodFx)
+            .field("overrider", &ChariotHandler::overrider)
+            .field("overrider2", &ChariotHandler::overrider2)
+            .field("overrideControllers", &ChariotHandler::overrideControllers)
+            .field("weapon", &ChariotHandler::weapon)
+            .field("weapon2", &ChariotHandler::weapon2)
+            .field("spartanHelmet", &ChariotHandler::spartanHelmet)
+            .field("horseColor1", &ChariotHandler::horseColor1)
+            .field("horseColor2", &ChariotHandler::horseColor2)
+            .field("horseColor3", &ChariotHandler::horseColor3)
+            .field("horseColor4", &ChariotHandler::horseColor4)
+            .field("horseColor5", &ChariotHandler::horseColor5)
+            .op("Attacked", &ChariotHandler::Attacked)
+            .op("enableSwordCollider", &ChariotHandler::enableSwordCollider)
+            .op("disableSwordCollider", &ChariotHandler::disableSwordCollider);
+    }
+};
+
+}  // namespace phalanx

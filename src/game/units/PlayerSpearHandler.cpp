@@ -1,0 +1,5 @@
+#include "game/units/PlayerSpearHandler.h"
+
+namespace phalanx {
+PX_REGISTER_COMPONENT(PlayerSpearHandler);
+}  // namespace phalanx

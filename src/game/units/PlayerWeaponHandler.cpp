@@ -1,0 +1,5 @@
+#include "game/units/PlayerWeaponHandler.h"
+
+namespace phalanx {
+PX_REGISTER_COMPONENT(PlayerWeaponHandler);
+}  // namespace phalanx

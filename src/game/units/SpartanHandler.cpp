@@ -1,0 +1,13 @@
+#include "game/units/SpartanHandler.h"
+
+namespace phalanx {
+
+PX_REGISTER_COMPONENT(SpartanHandler);
+
+// Behaviour comes with the unit's own work.
+void SpartanHandler::Attacked() {}
+void SpartanHandler::ThrowSpear() {}
+void SpartanHandler::enableSwordCollider() {}
+void SpartanHandler::disableSwordCollider() {}
+
+}  // namespace phalanx

@@ -1,0 +1,31 @@
+#pragma once
+// A destructible enemy wall: allied spears and swords each take one point; it flashes white on every
+// hit, and on its last it bursts into debris and leaves the level controller's wall list.
+#include "platform/content/Registry.h"
+#include "platform/content/Template.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Math.h"
+
+namespace phalanx {
+
+class WallHandler : public px::Behaviour {
+public:
+    // The object "GameManager" (the level controller), found when the wall starts.
+    px::Ref<px::GameObject> gameManager;
+    // The wall falls when this drops below 1.
+    int WallHealth = 7;
+    px::Color woodColor = px::Color::clear();
+    px::Color tipColor = px::Color::clear();
+    // Debris burst spawned where the wall falls.
+    px::Template wallDebris;
+
+    static void describe(px::Fields<WallHandler>& f) {
+        f.field("gameManager", &WallHandler::gameManager)
+            .field("WallHealth", &WallHandler::WallHealth)
+            .field("woodColor", &WallHandler::woodColor)
+            .field("tipColor", &WallHandler::tipColor)
+            .field("wallDebris", &WallHandler::wallDebris);
+    }
+};
+
+}  // namespace phalanx
