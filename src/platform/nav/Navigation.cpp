@@ -171,6 +171,21 @@ struct Navigation::Impl {
         }
     }
 
+    // The rest of the path when its end is among the crowd's next few corners, else a large number:
+    // cheap enough for the arrival check of every agent each frame.
+    static float lengthToEnd(const dtCrowdAgent& ag) {
+        if (ag.ncorners == 0) return 0;
+        if (!(ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END)) return 1e30f;
+        float length = 0;
+        Vec3 from = toVec(ag.npos);
+        for (int i = 0; i < ag.ncorners; ++i) {
+            const Vec3 to = toVec(ag.cornerVerts + 3 * i);
+            length += distance(from, to);
+            from = to;
+        }
+        return length;
+    }
+
     float pathLength(const NavAgent& a) const {
         const dtCrowdAgent* ag = crowd->getAgent(a.slot_);
         const dtPathCorridor& corridor = ag->corridor;
@@ -393,7 +408,7 @@ void Navigation::updatePhase(float dt) {
             t.setRotation(Quat::axisAngle({0, 1, 0}, std::clamp(turn, -most, most)) * t.rotation());
         }
         if (a->hasDestination_ && a->pathReady_ && !a->arrived_ && !a->stopped_ &&
-            m.pathLength(*a) <= std::max(a->stoppingDistance, kArrival)) {
+            m.lengthToEnd(*ag) <= std::max(a->stoppingDistance, kArrival)) {
             a->arrived_ = true;
             halt(*a, false);
         }
