@@ -61,4 +61,131 @@ bool touchesSphere(const ColliderGeometry& g, Vec3 position, Quat rotation, Vec3
     return false;
 }
 
+namespace {
+
+Vec3 axisVector(int axis) { return axis == 0 ? Vec3{1, 0, 0} : axis == 1 ? Vec3{0, 1, 0} : Vec3{0, 0, 1}; }
+
+// A volume in world space: a box, or a segment swept by a radius (a sphere has a segment of length 0).
+struct Placed {
+    bool box = false;
+    Vec3 centre;
+    Quat rotation;
+    Vec3 halfExtents;  // box
+    Vec3 a, b;         // segment ends
+    float radius = 0;
+};
+
+Placed place(const ColliderGeometry& g, Vec3 position, Quat rotation) {
+    Placed p;
+    p.centre = position + rotation * g.offset;
+    p.rotation = rotation;
+    if (g.kind == ShapeKind::Box) {
+        p.box = true;
+        p.halfExtents = g.halfExtents;
+        return p;
+    }
+    const Vec3 half = g.kind == ShapeKind::Capsule ? rotation * (axisVector(g.axis) * g.halfSegment) : Vec3{};
+    p.a = p.centre - half;
+    p.b = p.centre + half;
+    p.radius = g.radius;
+    return p;
+}
+
+// Squared distance between segments p1-q1 and p2-q2 (closest points by clamped parameters).
+float segmentSegmentSq(Vec3 p1, Vec3 q1, Vec3 p2, Vec3 q2) {
+    const Vec3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+    const float a = dot(d1, d1), e = dot(d2, d2), f = dot(d2, r);
+    float s = 0, t = 0;
+    constexpr float eps = 1e-12f;
+    if (a <= eps && e <= eps) return r.sqrLength();
+    if (a <= eps) {
+        t = std::clamp(f / e, 0.0f, 1.0f);
+    } else {
+        const float c = dot(d1, r);
+        if (e <= eps) {
+            s = std::clamp(-c / a, 0.0f, 1.0f);
+        } else {
+            const float b = dot(d1, d2), denom = a * e - b * b;
+            s = denom > eps ? std::clamp((b * f - c * e) / denom, 0.0f, 1.0f) : 0.0f;
+            t = (b * s + f) / e;
+            if (t < 0) {
+                t = 0;
+                s = std::clamp(-c / a, 0.0f, 1.0f);
+            } else if (t > 1) {
+                t = 1;
+                s = std::clamp((b - c) / a, 0.0f, 1.0f);
+            }
+        }
+    }
+    return ((p1 + d1 * s) - (p2 + d2 * t)).sqrLength();
+}
+
+float pointBoxSq(Vec3 local, Vec3 h) {
+    const float dx = std::max(std::fabs(local.x) - h.x, 0.0f), dy = std::max(std::fabs(local.y) - h.y, 0.0f),
+                dz = std::max(std::fabs(local.z) - h.z, 0.0f);
+    return dx * dx + dy * dy + dz * dz;
+}
+
+// Squared distance between a segment and a box. The distance to a convex volume is convex along the
+// segment, so a golden-section search finds its minimum.
+float segmentBoxSq(Vec3 a, Vec3 b, const Placed& box) {
+    const Quat inv = box.rotation.inverse();
+    const Vec3 la = inv * (a - box.centre), lb = inv * (b - box.centre);
+    const Vec3 d = lb - la;
+    auto at = [&](float t) { return pointBoxSq(la + d * t, box.halfExtents); };
+    float best = std::min(at(0), at(1));
+    if (d.sqrLength() < 1e-12f || best == 0) return best;
+    constexpr float phi = 0.6180339887f;
+    float lo = 0, hi = 1, x1 = hi - phi * (hi - lo), x2 = lo + phi * (hi - lo), f1 = at(x1), f2 = at(x2);
+    for (int i = 0; i < 40 && f1 > 0 && f2 > 0; ++i) {
+        if (f1 < f2) {
+            hi = x2, x2 = x1, f2 = f1;
+            x1 = hi - phi * (hi - lo), f1 = at(x1);
+        } else {
+            lo = x1, x1 = x2, f1 = f2;
+            x2 = lo + phi * (hi - lo), f2 = at(x2);
+        }
+    }
+    return std::min({best, f1, f2});
+}
+
+// Separating axis test of two boxes.
+bool boxesOverlap(const Placed& p, const Placed& q) {
+    const Vec3 pa[3] = {p.rotation * Vec3{1, 0, 0}, p.rotation * Vec3{0, 1, 0}, p.rotation * Vec3{0, 0, 1}};
+    const Vec3 qa[3] = {q.rotation * Vec3{1, 0, 0}, q.rotation * Vec3{0, 1, 0}, q.rotation * Vec3{0, 0, 1}};
+    const float ph[3] = {p.halfExtents.x, p.halfExtents.y, p.halfExtents.z};
+    const float qh[3] = {q.halfExtents.x, q.halfExtents.y, q.halfExtents.z};
+    const Vec3 between = q.centre - p.centre;
+    auto separated = [&](Vec3 axis) {
+        if (axis.sqrLength() < 1e-10f) return false;  // parallel edges: covered by the face axes
+        float rp = 0, rq = 0;
+        for (int i = 0; i < 3; ++i) {
+            rp += ph[i] * std::fabs(dot(pa[i], axis));
+            rq += qh[i] * std::fabs(dot(qa[i], axis));
+        }
+        return std::fabs(dot(between, axis)) > rp + rq;
+    };
+    for (int i = 0; i < 3; ++i)
+        if (separated(pa[i]) || separated(qa[i])) return false;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            if (separated(cross(pa[i], qa[j]))) return false;
+    return true;
+}
+
+}  // namespace
+
+bool overlaps(const ColliderGeometry& ga, Vec3 positionA, Quat rotationA, const ColliderGeometry& gb, Vec3 positionB,
+              Quat rotationB) {
+    const Placed a = place(ga, positionA, rotationA), b = place(gb, positionB, rotationB);
+    if (a.box && b.box) return boxesOverlap(a, b);
+    if (a.box || b.box) {
+        const Placed& box = a.box ? a : b;
+        const Placed& swept = a.box ? b : a;
+        return segmentBoxSq(swept.a, swept.b, box) <= swept.radius * swept.radius;
+    }
+    const float reach = a.radius + b.radius;
+    return segmentSegmentSq(a.a, a.b, b.a, b.b) <= reach * reach;
+}
+
 }  // namespace px

@@ -25,4 +25,8 @@ ColliderGeometry geometryOf(const Collider& c, Vec3 lossyScale);
 // Whether the volume, for an object at position and rotation, touches the sphere (contact counts).
 bool touchesSphere(const ColliderGeometry& g, Vec3 position, Quat rotation, Vec3 centre, float radius);
 
+// Whether two volumes, each for an object at the given position and rotation, overlap or touch.
+bool overlaps(const ColliderGeometry& a, Vec3 positionA, Quat rotationA, const ColliderGeometry& b, Vec3 positionB,
+              Quat rotationB);
+
 }  // namespace px

@@ -36,6 +36,9 @@ struct PhysicsEntry {
     // The pose last pushed into the world or written back from it; a different pose means code moved it.
     Vec3 position{};
     Quat rotation{};
+    // The pose the last step's collision detection saw (before the step moved dynamic bodies).
+    Vec3 stepPosition{};
+    Quat stepRotation{};
     // Body settings as built, and the velocities last written back.
     float mass = 0, drag = 0, angularDrag = 0;
     bool kinematic = false, gravity = true;
@@ -44,9 +47,14 @@ struct PhysicsEntry {
 
     bool trigger() const { return kind == Kind::Trigger; }
     bool solid() const { return kind != Kind::Trigger && !colliders.empty(); }
-    Collider* colliderAt(int child) const {
-        if (kind != Kind::Body) return colliders.empty() ? nullptr : colliders[0];
-        return child >= 0 && child < static_cast<int>(colliders.size()) ? colliders[child] : nullptr;
+    // Where the object of collider `child` stood for the last step's collision detection.
+    void childPose(size_t child, Vec3& p, Quat& q) const {
+        if (kind != Kind::Body) {
+            p = stepPosition, q = stepRotation;
+            return;
+        }
+        p = stepPosition + stepRotation * childPositions[child];
+        q = stepRotation * childRotations[child];
     }
 };
 
@@ -125,14 +133,27 @@ void eraseItem(std::vector<T*>& list, T* item) {
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
 
+const PhysicsEntry* entryOf(const btBroadphaseProxy* proxy) {
+    return static_cast<const PhysicsEntry*>(static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+}
+
+// Contacts are worked out by Bullet only between solid volumes; trigger overlaps are tested exactly on
+// the volumes after the step.
+void solidContactsOnly(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    const PhysicsEntry* a = entryOf(pair.m_pProxy0);
+    const PhysicsEntry* b = entryOf(pair.m_pProxy1);
+    if (a->trigger() || b->trigger()) return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 // Decides which pairs of volumes Bullet looks at: the layer matrix, never a body against itself, trigger
 // pairs only where a rigid body takes part, and solid pairs only where one side is dynamic.
 struct PairFilter : btOverlapFilterCallback {
     const std::uint32_t* matrix;
     explicit PairFilter(const std::uint32_t* m) : matrix(m) {}
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        auto* a = static_cast<const PhysicsEntry*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
-        auto* b = static_cast<const PhysicsEntry*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
+        const PhysicsEntry* a = entryOf(p0);
+        const PhysicsEntry* b = entryOf(p1);
         if (!a || !b || a->colliders.empty() || b->colliders.empty()) return false;
         if (a->rigidKey && a->rigidKey == b->rigidKey) return false;
         if (!((matrix[a->layer] >> b->layer) & 1u)) return false;
@@ -155,6 +176,7 @@ struct Physics::World {
     explicit World(const std::uint32_t* matrix, Vec3 gravity) : filter(matrix) {
         // Triggers are kinematic objects that meet static ones on purpose.
         dispatcher.setDispatcherFlags(dispatcher.getDispatcherFlags() | btCollisionDispatcher::CD_STATIC_STATIC_REPORTED);
+        dispatcher.setNearCallback(solidContactsOnly);
         dynamics.getPairCache()->setOverlapFilterCallback(&filter);
         dynamics.setGravity(toBt(gravity));
     }
@@ -528,53 +550,58 @@ void Physics::rebuildBody(Rigidbody& rb, const std::vector<Collider*>& solids) {
 }
 
 void Physics::pushTransforms(float dt) {
-    for (auto& ep : world_->entries) {
-        PhysicsEntry& e = *ep;
-        if (e.kind != PhysicsEntry::Kind::Body) {
-            const Transform& t = e.colliders[0]->transform();
-            const Vec3 p = t.position();
-            const Quat q = t.rotation();
-            if (p == e.position && same(q, e.rotation)) continue;
-            e.position = p;
-            e.rotation = q;
-            e.object->setWorldTransform(poseOf(p + q * e.geometry[0].offset, q));
-            continue;
-        }
-        Rigidbody& rb = *e.body;
-        const Transform& t = rb.transform();
+    for (auto& ep : world_->entries) pushTransform(*ep, dt);
+}
+
+void Physics::pushTransform(detail::PhysicsEntry& e, float dt) {
+    if (e.kind != PhysicsEntry::Kind::Body) {
+        const Transform& t = e.colliders[0]->transform();
         const Vec3 p = t.position();
         const Quat q = t.rotation();
-        auto* body = rigidOf(e);
-        if (e.kinematic) {
-            rb.velocity = dt > 0 ? (p - e.position) / dt : Vec3{};
-            rb.angularVelocity = turnRate(e.rotation, q, dt);
-            e.lastVelocity = rb.velocity;
-            e.lastAngular = rb.angularVelocity;
-            if (!(p == e.position && same(q, e.rotation)) && body) body->setWorldTransform(poseOf(p, q));
-            e.position = p;
-            e.rotation = q;
-            continue;
-        }
-        if (!(p == e.position && same(q, e.rotation))) {
-            // Code moved a dynamic body's object: the body jumps there.
-            body->setWorldTransform(poseOf(p, q));
-            body->setInterpolationWorldTransform(poseOf(p, q));
+        e.stepPosition = p;
+        e.stepRotation = q;
+        if (p == e.position && same(q, e.rotation)) return;
+        e.position = p;
+        e.rotation = q;
+        e.object->setWorldTransform(poseOf(p + q * e.geometry[0].offset, q));
+        return;
+    }
+    Rigidbody& rb = *e.body;
+    const Transform& t = rb.transform();
+    const Vec3 p = t.position();
+    const Quat q = t.rotation();
+    auto* body = rigidOf(e);
+    if (e.kinematic) {
+        rb.velocity = dt > 0 ? (p - e.position) / dt : Vec3{};
+        rb.angularVelocity = turnRate(e.rotation, q, dt);
+        e.lastVelocity = rb.velocity;
+        e.lastAngular = rb.angularVelocity;
+        if (!(p == e.position && same(q, e.rotation)) && body) body->setWorldTransform(poseOf(p, q));
+        e.position = e.stepPosition = p;
+        e.rotation = e.stepRotation = q;
+        return;
+    }
+    if (!(p == e.position && same(q, e.rotation))) {
+        // Code moved a dynamic body's object: the body jumps there.
+        body->setWorldTransform(poseOf(p, q));
+        body->setInterpolationWorldTransform(poseOf(p, q));
+        body->activate(true);
+        rb.sleeping_ = false;
+        e.position = p;
+        e.rotation = q;
+    }
+    if (!(rb.velocity == e.lastVelocity) || !(rb.angularVelocity == e.lastAngular)) {
+        const Vec3 v = scale(rb.velocity, linearFactor(e.constraints));
+        const Vec3 w = scale(rb.angularVelocity, angularFactor(e.constraints));
+        body->setLinearVelocity(toBt(v));
+        body->setAngularVelocity(toBt(w));
+        if (v.sqrLength() > 0 || w.sqrLength() > 0) {
             body->activate(true);
             rb.sleeping_ = false;
-            e.position = p;
-            e.rotation = q;
-        }
-        if (!(rb.velocity == e.lastVelocity) || !(rb.angularVelocity == e.lastAngular)) {
-            const Vec3 v = scale(rb.velocity, linearFactor(e.constraints));
-            const Vec3 w = scale(rb.angularVelocity, angularFactor(e.constraints));
-            body->setLinearVelocity(toBt(v));
-            body->setAngularVelocity(toBt(w));
-            if (v.sqrLength() > 0 || w.sqrLength() > 0) {
-                body->activate(true);
-                rb.sleeping_ = false;
-            }
         }
     }
+    e.stepPosition = e.position;
+    e.stepRotation = e.rotation;
 }
 
 void Physics::writeBack() {
@@ -638,24 +665,27 @@ void Physics::physicsStep(float dt) {
 
 std::vector<Physics::Pair> Physics::overlappingPairs() const {
     std::vector<Pair> out;
-    btDispatcher& dispatcher = world_->dispatcher;
-    const int n = dispatcher.getNumManifolds();
-    for (int m = 0; m < n; ++m) {
-        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
-        const int contacts = manifold->getNumContacts();
-        if (contacts == 0) continue;
-        auto* ea = static_cast<const PhysicsEntry*>(manifold->getBody0()->getUserPointer());
-        auto* eb = static_cast<const PhysicsEntry*>(manifold->getBody1()->getUserPointer());
-        if (!ea || !eb || (!ea->trigger() && !eb->trigger())) continue;
-        for (int k = 0; k < contacts; ++k) {
-            const btManifoldPoint& pt = manifold->getContactPoint(k);
-            if (pt.getDistance() > 0) continue;
-            Collider* ca = ea->colliderAt(pt.m_index0);
-            Collider* cb = eb->colliderAt(pt.m_index1);
-            if (!ca || !cb || ca == cb) break;
-            if (ca->id() > cb->id()) std::swap(ca, cb);
-            out.push_back({ca->id(), cb->id(), Ref<Collider>(ca), Ref<Collider>(cb)});
-            break;
+    // Bullet's pairs are the volumes whose bounds met in the step; the exact test decides.
+    const btBroadphasePairArray& candidates = world_->broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < candidates.size(); ++i) {
+        const PhysicsEntry* ea = entryOf(candidates[i].m_pProxy0);
+        const PhysicsEntry* eb = entryOf(candidates[i].m_pProxy1);
+        if (!ea->trigger() && !eb->trigger()) continue;
+        for (size_t ia = 0; ia < ea->colliders.size(); ++ia) {
+            Collider* ca = ea->colliders[ia];
+            if (!ca) continue;
+            Vec3 pa, pb;
+            Quat qa, qb;
+            ea->childPose(ia, pa, qa);
+            for (size_t ib = 0; ib < eb->colliders.size(); ++ib) {
+                Collider* cb = eb->colliders[ib];
+                if (!cb) continue;
+                eb->childPose(ib, pb, qb);
+                if (!overlaps(ea->geometry[ia], pa, qa, eb->geometry[ib], pb, qb)) continue;
+                Collider* first = ca->id() < cb->id() ? ca : cb;
+                Collider* second = first == ca ? cb : ca;
+                out.push_back({first->id(), second->id(), Ref<Collider>(first), Ref<Collider>(second)});
+            }
         }
     }
     std::sort(out.begin(), out.end(), [](const Pair& x, const Pair& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; });

@@ -4,7 +4,9 @@
 //
 // Each fixed step, after every fixedUpdate: changed colliders and bodies are rebuilt, the transforms of
 // static colliders, triggers and kinematic bodies are pushed into the world, the world advances one
-// fixed step, dynamic bodies are written back to their objects, and then trigger events are handed out:
+// fixed step (Bullet finds the pairs whose bounds meet and resolves solid contacts), dynamic bodies are
+// written back to their objects, trigger pairs are tested exactly on the volumes where they stood for
+// the step's collision detection (touching counts), and then trigger events are handed out:
 // first the exits of colliders switched off since the last step, then this step's exits, enters and
 // stays, each group ordered by the pair's collider creation order (lower id first), and within a pair
 // first to the behaviours of the lower id's object, then to the other's. Events go to the switched-on
@@ -26,6 +28,9 @@ namespace px {
 
 class Collider;
 class Rigidbody;
+namespace detail {
+struct PhysicsEntry;
+}
 
 constexpr std::uint32_t kAllLayers = 0xffffffffu;
 
@@ -87,6 +92,7 @@ private:
     void rebuildCollider(Collider& c);
     void rebuildBody(Rigidbody& rb, const std::vector<Collider*>& solids);
     void pushTransforms(float dt);
+    void pushTransform(detail::PhysicsEntry& e, float dt);
     void writeBack();
     std::vector<Pair> overlappingPairs() const;
     void handOut(std::vector<Event>& events);
