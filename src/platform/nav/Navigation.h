@@ -1,0 +1,62 @@
+#pragma once
+// The navigation room: the navigation mesh built with Recast from the scene's NavMeshSource boxes,
+// and the DetourCrowd that walks the NavAgents over it (Recast and Detour behind this header).
+#include "platform/core/Math.h"
+#include "platform/core/Scene.h"
+
+#include <memory>
+#include <vector>
+
+namespace px {
+
+class NavAgent;
+class NavMeshSource;
+struct NavBuildSettings;
+
+class Navigation : public System {
+public:
+    Navigation();
+    ~Navigation() override;
+    Navigation(const Navigation&) = delete;
+    Navigation& operator=(const Navigation&) = delete;
+
+    // Grid resolution and the agent size the mesh is made for; a change takes effect at rebuild().
+    NavBuildSettings& settings();
+
+    // Builds the mesh now from the switched-on sources and puts every switched-on agent back on it where
+    // its object stands, with its destination planned again. False (with an error line) when nothing
+    // walkable is there.
+    bool rebuild();
+    bool hasNavMesh() const;
+    // The mesh point nearest to p within 2 units across and 4 up or down.
+    bool nearestPoint(Vec3 p, Vec3& onMesh) const;
+    // Corner points of the shortest path from one point to another (both snapped to the mesh); empty
+    // when there is none.
+    std::vector<Vec3> findPath(Vec3 from, Vec3 to) const;
+
+    void updatePhase(float dt) override;
+    void sceneCleared() override;
+    void sceneLoaded() override;
+
+    // Called by the components as they are switched on and off.
+    void add(NavMeshSource& source);
+    void remove(NavMeshSource& source);
+    void add(NavAgent& agent);
+    void remove(NavAgent& agent);
+    // The agent's requests, carried out on the crowd.
+    bool request(NavAgent& agent);
+    void halt(NavAgent& agent, bool dropPath);
+    bool warp(NavAgent& agent, Vec3 position);
+    float remainingDistance(const NavAgent& agent) const;
+    bool onMesh(const NavAgent& agent) const;
+    // Builds the mesh if sources changed and brings waiting agents into the crowd.
+    void ensureReady();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+Navigation& navigation();
+
+}  // namespace px
