@@ -1,7 +1,8 @@
 #pragma once
 // On-screen UI data: canvases, rectangles, images, text and buttons. Screen-space canvases use the
 // portrait reference resolution 1080 x 1920 scaled to the screen; world-space canvases hang above
-// objects and face the camera.
+// objects and face the camera. The UI system (UiSystem.h) lays them out, hit-tests them and delivers
+// pointer events; the renderer draws them. Nothing here knows about the window or the GPU.
 #include "platform/content/Registry.h"
 #include "platform/core/Behaviour.h"
 
@@ -9,25 +10,36 @@
 
 namespace px {
 
+// The root of a UI tree. A screen-space canvas covers the whole screen: its size in canvas units is the
+// screen size divided by scaleFactor, so the reference layout fits and anchored elements follow the
+// screen's edges on other aspect ratios.
 class Canvas : public Behaviour {
 public:
     enum RenderMode { ScreenSpace = 0, WorldSpace = 1 };
+    // How scaleFactor follows the screen: Shrink takes the smaller of the width and height ratios, so
+    // the whole reference layout is always on screen; the others follow one side only.
+    enum ScaleMode { Shrink = 0, MatchWidth = 1, MatchHeight = 2 };
     RenderMode renderMode = ScreenSpace;
+    ScaleMode scaleMode = Shrink;
     Vec2 referenceResolution{1080, 1920};
-    float scaleFactor = 1;  // screen pixels per reference unit, set from the screen size
-    int sortOrder = 0;
+    float scaleFactor = 1;  // screen pixels per canvas unit; set by the UI system from the screen size
+    int sortOrder = 0;      // higher canvases are drawn later and receive pointer events first
     float worldScale = 0.01f;  // world units per canvas unit, for world-space canvases
 
     static void describe(Fields<Canvas>& f) {
         f.field("renderMode", &Canvas::renderMode)
+            .field("scaleMode", &Canvas::scaleMode)
             .field("referenceResolution", &Canvas::referenceResolution)
             .field("sortOrder", &Canvas::sortOrder)
             .field("worldScale", &Canvas::worldScale);
     }
 };
 
-// A rectangle relative to its parent rectangle (or the canvas): anchors and pivot in 0..1,
-// anchoredPosition from the anchor point to the pivot, sizeDelta the size beyond the anchors' span.
+// A rectangle relative to its parent rectangle (the nearest ancestor with a RectTransform, else the
+// canvas): anchors and pivot in 0..1, anchoredPosition (canvas units) from the anchor point to the pivot,
+// sizeDelta (canvas units) the size beyond the anchors' span. The object's local scale (x and y) scales
+// the rectangle and its children about the pivot. A RectTransform on the canvas's own object is the
+// canvas's rectangle: the whole screen for a screen-space canvas, sizeDelta about the pivot in world space.
 class RectTransform : public Behaviour {
 public:
     Vec2 anchorMin{0.5f, 0.5f};
@@ -45,9 +57,12 @@ public:
     }
 };
 
+// A picture or plain rectangle filling its RectTransform. A filled image shows fillAmount (0..1) of
+// itself: from the left (Horizontal), from the bottom (Vertical) or clockwise from the top (Radial360).
+// With raycastTarget it takes pointer events, even when fully transparent (a touch panel).
 class Image : public Behaviour {
 public:
-    enum FillMethod { None = 0, Horizontal = 1, Radial360 = 2 };
+    enum FillMethod { None = 0, Horizontal = 1, Radial360 = 2, Vertical = 3 };
     std::string sprite;  // a sprite name the renderer knows; empty is a plain rectangle
     Color color = Color::white();
     FillMethod fillMethod = None;
@@ -63,6 +78,8 @@ public:
     }
 };
 
+// A label in its RectTransform. Labels let pointer events through unless raycastTarget is set, so that
+// prices and counters over the touch panel never swallow a touch.
 class Text : public Behaviour {
 public:
     enum Alignment { Left = 0, Center = 1, Right = 2 };
@@ -71,17 +88,21 @@ public:
     float fontSize = 48;  // canvas units
     Alignment alignment = Center;
     bool bold = true;
+    bool raycastTarget = false;
 
     static void describe(Fields<Text>& f) {
         f.field("text", &Text::text)
             .field("color", &Text::color)
             .field("fontSize", &Text::fontSize)
             .field("alignment", &Text::alignment)
-            .field("bold", &Text::bold);
+            .field("bold", &Text::bold)
+            .field("raycastTarget", &Text::raycastTarget);
     }
 };
 
-// Runs an operation by name ("GameManager.NextLevel") on the target object when pressed.
+// Runs an operation by name ("GameManager.NextLevel") on the target object (its own object when unset)
+// when clicked: a pointer goes down on the button (or a child of it) and comes up on it again. The button
+// needs something that takes pointer events: an Image on it or on a child.
 class Button : public Behaviour {
 public:
     Ref<GameObject> target;

@@ -1,0 +1,268 @@
+#include "platform/ui/UiSystem.h"
+
+#include "platform/content/Registry.h"
+#include "platform/services/Log.h"
+
+#include <algorithm>
+
+namespace px {
+
+namespace {
+
+Vec2 mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
+
+bool takesPointer(const GameObject& o) {
+    if (auto image = o.getComponent<Image>(); image && image->enabled() && image->raycastTarget) return true;
+    if (auto text = o.getComponent<Text>(); text && text->enabled() && text->raycastTarget) return true;
+    return false;
+}
+
+// The nearest component at or above the object that implements the handler and is switched on.
+template <class Handler>
+Ref<Behaviour> handlerFor(GameObject* from) {
+    for (GameObject* o = from; o; o = o->parent())
+        for (auto& c : o->components())
+            if (dynamic_cast<Handler*>(c.get()) && c->isActiveAndEnabled()) return Ref<Behaviour>(c.get());
+    return {};
+}
+
+Ref<Button> buttonFor(GameObject* from) {
+    for (GameObject* o = from; o; o = o->parent())
+        if (auto b = o->getComponent<Button>()) return b;
+    return {};
+}
+
+template <class Handler>
+void deliver(const Ref<Behaviour>& receiver, const char* callback, void (Handler::*fn)(const PointerEventData&),
+             const PointerEventData& data) {
+    Behaviour* b = receiver.get();
+    if (!b || !b->isActiveAndEnabled()) return;
+    auto* handler = dynamic_cast<Handler*>(b);
+    guarded(b, callback, [&] { (handler->*fn)(data); });
+}
+
+void click(Button& button) {
+    if (button.onClick.empty()) return;
+    if (!button.target && button.target.handle().generation != 0) {
+        log().error("{} (Button) onClick: the target of \"{}\" was destroyed", button.gameObject().path(), button.onClick);
+        return;
+    }
+    GameObject& target = button.target ? *button.target : button.gameObject();
+    bool offered = true;
+    guarded(&button, "onClick", [&] { offered = registry().invoke(target, button.onClick); });
+    if (!offered)
+        log().error("{} (Button) onClick: no component of \"{}\" offers \"{}\"", button.gameObject().path(), target.path(),
+                    button.onClick);
+}
+
+constexpr int kUiSystemOrder = 0;
+
+}  // namespace
+
+bool Rect::contains(Vec2 p) const {
+    Vec2 a = min, b = min + size;
+    return p.x >= std::min(a.x, b.x) && p.x <= std::max(a.x, b.x) && p.y >= std::min(a.y, b.y) && p.y <= std::max(a.y, b.y);
+}
+
+UiSystem& ui() {
+    static UiSystem& instance = []() -> UiSystem& {
+        static UiSystem s;
+        scene().addSystem(&s, kUiSystemOrder);
+        return s;
+    }();
+    return instance;
+}
+
+namespace {
+// Joins the frame at program start: without it nobody would take the pointer events.
+[[maybe_unused]] const bool kJoinedFrame = (ui(), true);
+}  // namespace
+
+void UiSystem::inputPhase() {
+    refreshCanvases();
+    for (const PointerEvent& e : input().take()) dispatch(e);
+}
+
+void UiSystem::sceneCleared() { presses_.clear(); }
+
+float UiSystem::scaleFactorFor(const Canvas& canvas) const {
+    if (canvas.renderMode != Canvas::ScreenSpace) return 1;
+    Vec2 screen = input().screenSize;
+    Vec2 ref = canvas.referenceResolution;
+    float byWidth = ref.x > 0 ? screen.x / ref.x : 1;
+    float byHeight = ref.y > 0 ? screen.y / ref.y : 1;
+    switch (canvas.scaleMode) {
+    case Canvas::MatchWidth: return byWidth;
+    case Canvas::MatchHeight: return byHeight;
+    case Canvas::Shrink: break;
+    }
+    return std::min(byWidth, byHeight);
+}
+
+void UiSystem::refreshCanvases() {
+    for (auto& c : scene().findObjectsOfType<Canvas>(true)) c->scaleFactor = scaleFactorFor(*c);
+}
+
+Canvas* UiSystem::canvasOf(const GameObject& object) const {
+    for (const GameObject* o = &object; o; o = o->parent())
+        if (auto c = o->getComponent<Canvas>()) return c.get();
+    return nullptr;
+}
+
+UiSystem::Frame UiSystem::rootFrame(const Canvas& canvas) const {
+    Frame f;
+    if (canvas.renderMode == Canvas::ScreenSpace) {
+        float k = scaleFactorFor(canvas);
+        f.rect = {{0, 0}, k > 0 ? input().screenSize / k : Vec2{}};
+    } else if (auto rt = canvas.gameObject().getComponent<RectTransform>()) {
+        f.rect = {mul(rt->sizeDelta, rt->pivot) * -1.0f, rt->sizeDelta};
+    } else {
+        f.rect = {canvas.referenceResolution * -0.5f, canvas.referenceResolution};
+    }
+    return f;
+}
+
+UiSystem::Frame UiSystem::childFrame(const Frame& parent, const RectTransform& rt) {
+    const Rect& p = parent.rect;
+    Vec2 anchorMin = p.min + mul(p.size, rt.anchorMin);
+    Vec2 anchorMax = p.min + mul(p.size, rt.anchorMax);
+    Vec2 span = anchorMax - anchorMin;
+    Vec3 s3 = rt.gameObject().transform().localScale();
+    Vec2 scale{s3.x, s3.y};
+    Vec2 size = mul(span + mul(rt.sizeDelta, parent.unit), scale);
+    Vec2 pivotAt = anchorMin + mul(span, rt.pivot) + mul(rt.anchoredPosition, parent.unit);
+    Frame f;
+    f.rect = {pivotAt - mul(size, rt.pivot), size};
+    f.unit = mul(parent.unit, scale);
+    return f;
+}
+
+UiSystem::Frame UiSystem::frameOf(const GameObject& object, const Canvas& canvas) const {
+    if (&object == &canvas.gameObject() || !object.parent()) return rootFrame(canvas);
+    Frame parent = frameOf(*object.parent(), canvas);
+    auto rt = object.getComponent<RectTransform>();
+    return rt ? childFrame(parent, *rt) : parent;
+}
+
+Rect UiSystem::canvasRect(const RectTransform& rect) const {
+    const Canvas* canvas = canvasOf(rect.gameObject());
+    if (!canvas) return {};
+    return frameOf(rect.gameObject(), *canvas).rect;
+}
+
+Rect UiSystem::screenRect(const RectTransform& rect) const {
+    const Canvas* canvas = canvasOf(rect.gameObject());
+    if (!canvas || canvas->renderMode != Canvas::ScreenSpace) return {};
+    float k = scaleFactorFor(*canvas);
+    Rect r = frameOf(rect.gameObject(), *canvas).rect;
+    return {r.min * k, r.size * k};
+}
+
+Vec2 UiSystem::screenPosition(const RectTransform& rect) const {
+    Rect r = screenRect(rect);
+    return r.min + mul(r.size, rect.pivot);
+}
+
+void UiSystem::setScreenPosition(RectTransform& rect, Vec2 screenPoint) {
+    const Canvas* canvas = canvasOf(rect.gameObject());
+    if (!canvas || canvas->renderMode != Canvas::ScreenSpace) return;
+    const GameObject& o = rect.gameObject();
+    Vec2 unit = (&o == &canvas->gameObject() || !o.parent()) ? Vec2{1, 1} : frameOf(*o.parent(), *canvas).unit;
+    Vec2 pixels = unit * scaleFactorFor(*canvas);
+    if (pixels.x == 0 || pixels.y == 0) return;
+    Vec2 move = screenPoint - screenPosition(rect);
+    rect.anchoredPosition += Vec2{move.x / pixels.x, move.y / pixels.y};
+}
+
+template <class Visit>
+void UiSystem::walk(const Canvas& canvas, GameObject& object, const Frame& parent, Visit& visit) const {
+    if (!object.activeInHierarchy()) return;
+    Frame frame = parent;
+    if (&object != &canvas.gameObject()) {
+        if (object.getComponent<Canvas>()) return;  // a canvas of its own, walked as such
+        if (auto rt = object.getComponent<RectTransform>()) {
+            frame = childFrame(parent, *rt);
+            visit(object, *rt, frame);
+        }
+    }
+    for (GameObject* child : object.children()) walk(canvas, *child, frame, visit);
+}
+
+std::vector<Canvas*> UiSystem::canvases() const {
+    std::vector<Canvas*> out;
+    for (auto& c : scene().findObjectsOfType<Canvas>())
+        if (c->enabled()) out.push_back(c.get());
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    return out;
+}
+
+std::vector<UiElement> UiSystem::elements(const Canvas& canvas) const {
+    std::vector<UiElement> out;
+    auto visit = [&](GameObject& o, RectTransform& rt, const Frame& f) { out.push_back({&o, &rt, f.rect}); };
+    walk(canvas, canvas.gameObject(), rootFrame(canvas), visit);
+    return out;
+}
+
+GameObject* UiSystem::raycast(Vec2 screenPoint) const {
+    GameObject* hit = nullptr;
+    for (Canvas* canvas : canvases()) {
+        if (canvas->renderMode != Canvas::ScreenSpace) continue;
+        float k = scaleFactorFor(*canvas);
+        if (k <= 0) continue;
+        Vec2 p = screenPoint / k;
+        auto visit = [&](GameObject& o, RectTransform&, const Frame& f) {
+            if (takesPointer(o) && f.rect.contains(p)) hit = &o;
+        };
+        walk(*canvas, canvas->gameObject(), rootFrame(*canvas), visit);
+    }
+    return hit;
+}
+
+void UiSystem::dispatch(const PointerEvent& e) {
+    PointerEventData data;
+    data.position = e.position;
+    data.pointerId = e.pointerId;
+    switch (e.type) {
+    case PointerEvent::Type::Down: {
+        GameObject* hit = raycast(e.position);
+        Press press;
+        press.pressPosition = press.last = e.position;
+        if (hit) {
+            press.down = handlerFor<PointerDownHandler>(hit);
+            press.drag = handlerFor<DragHandler>(hit);
+            press.up = handlerFor<PointerUpHandler>(hit);
+            press.button = buttonFor(hit);
+        }
+        presses_[e.pointerId] = press;
+        data.pressPosition = e.position;
+        deliver<PointerDownHandler>(press.down, "onPointerDown", &PointerDownHandler::onPointerDown, data);
+        break;
+    }
+    case PointerEvent::Type::Drag: {
+        // A drag belongs to the touch that went down; one without a down reaches nobody.
+        auto it = presses_.find(e.pointerId);
+        if (it == presses_.end()) return;
+        data.pressPosition = it->second.pressPosition;
+        data.delta = e.position - it->second.last;
+        it->second.last = e.position;
+        Ref<Behaviour> receiver = it->second.drag;
+        deliver<DragHandler>(receiver, "onDrag", &DragHandler::onDrag, data);
+        break;
+    }
+    case PointerEvent::Type::Up: {
+        auto it = presses_.find(e.pointerId);
+        if (it == presses_.end()) return;
+        Press press = it->second;
+        presses_.erase(it);
+        data.pressPosition = press.pressPosition;
+        data.delta = e.position - press.last;
+        deliver<PointerUpHandler>(press.up, "onPointerUp", &PointerUpHandler::onPointerUp, data);
+        if (Button* b = press.button.get(); b && b->isActiveAndEnabled() && b->interactable) {
+            if (buttonFor(raycast(e.position)) == press.button) click(*b);
+        }
+        break;
+    }
+    }
+}
+
+}  // namespace px

@@ -1,0 +1,95 @@
+#pragma once
+// The UI system: lays out canvases, hit-tests them and turns pointer events into handler calls and
+// button clicks. At the start of every frame it takes the frame's pointer events from px::input() (the
+// window and --input files both push there), sets each canvas's scaleFactor from the screen size and
+// delivers the events in arrival order.
+//
+// Draw order, which is also the order of being on top: canvases by sortOrder (equal ones in scene
+// order), and within a canvas depth first, a parent before its children, earlier siblings before later
+// ones. A point hits the last element in that order that is active, takes pointer events (an enabled
+// Image with raycastTarget, or a Text with raycastTarget) and whose screen rectangle contains it.
+// Only screen-space canvases take pointer events. A Canvas below another canvas starts its own tree.
+#include "platform/core/Input.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Pointer.h"
+#include "platform/ui/Widgets.h"
+
+#include <map>
+#include <vector>
+
+namespace px {
+
+// An axis-aligned rectangle, origin bottom-left, y up.
+struct Rect {
+    Vec2 min;
+    Vec2 size;
+    Vec2 max() const { return min + size; }
+    Vec2 center() const { return min + size * 0.5f; }
+    // Edges count as inside.
+    bool contains(Vec2 p) const;
+};
+
+// One element of a canvas as the renderer draws it.
+struct UiElement {
+    GameObject* object = nullptr;
+    RectTransform* rect = nullptr;
+    Rect area;  // canvas units, relative to the canvas's rectangle origin
+};
+
+class UiSystem : public System {
+public:
+    void inputPhase() override;
+    void sceneCleared() override;
+
+    // Delivers one pointer event now (the input phase calls this for every event of the frame).
+    void dispatch(const PointerEvent& e);
+    // Sets every canvas's scaleFactor from the current screen size.
+    void refreshCanvases();
+    // Screen pixels per canvas unit for this canvas on the current screen (1 for world space).
+    float scaleFactorFor(const Canvas& canvas) const;
+
+    // The canvas an object belongs to: the nearest Canvas on it or above it; nullptr outside any.
+    Canvas* canvasOf(const GameObject& object) const;
+    // The element's rectangle in canvas units: for a screen-space canvas from the screen's bottom-left,
+    // for a world-space canvas from the canvas object's position. Empty outside any canvas.
+    Rect canvasRect(const RectTransform& rect) const;
+    // The element's rectangle in screen pixels; empty unless it is on a screen-space canvas.
+    Rect screenRect(const RectTransform& rect) const;
+    // Screen position of the element's pivot, and moving the element so that its pivot is there
+    // (through anchoredPosition; its anchors and size stay).
+    Vec2 screenPosition(const RectTransform& rect) const;
+    void setScreenPosition(RectTransform& rect, Vec2 screenPoint);
+
+    // The topmost element at a screen point that takes pointer events, or nullptr.
+    GameObject* raycast(Vec2 screenPoint) const;
+
+    // Enabled canvases with an active object, in draw order.
+    std::vector<Canvas*> canvases() const;
+    // The active elements of a canvas in draw order, for the renderer.
+    std::vector<UiElement> elements(const Canvas& canvas) const;
+
+private:
+    // A laid-out rectangle and the size of one of the element's own canvas units after the local
+    // scales above it.
+    struct Frame {
+        Rect rect;
+        Vec2 unit{1, 1};
+    };
+    Frame rootFrame(const Canvas& canvas) const;
+    static Frame childFrame(const Frame& parent, const RectTransform& rect);
+    // The frame of the object's rectangle; an object without a RectTransform passes its parent's through.
+    Frame frameOf(const GameObject& object, const Canvas& canvas) const;
+    template <class Visit>
+    void walk(const Canvas& canvas, GameObject& object, const Frame& parent, Visit& visit) const;
+
+    struct Press {
+        Ref<Behaviour> down, drag, up;
+        Ref<Button> button;
+        Vec2 pressPosition, last;
+    };
+    std::map<int, Press> presses_;  // by pointer id, from down to up
+};
+
+UiSystem& ui();
+
+}  // namespace px
