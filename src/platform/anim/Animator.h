@@ -4,14 +4,17 @@
 // tracks tell the renderer how the object's parts move.
 //
 // Each frame, in the animator phase (after tweens, before lateUpdate, with scaled time), every active
-// animator in creation order first takes at most one transition whose conditions hold (transitions from
-// "Any" first, then the current state's, in file order; the triggers it tests are consumed; an exit time
-// holds once the state's normalised time since it was entered reaches it), then advances its state's clip.
-// Every event of the clip fires once per pass, in time order, including when one frame's step jumps across
-// it; a looping clip fires its events again on every loop, a clip that does not loop stops at its end and
-// fires nothing more. An event calls its operation on every component of the object that registered it
-// ("Op", or "Type.Op" for one type), inside the callback guard; a name that no component offers is
-// logged once. While time stands still (time scale 0, speed 0) nothing advances and no transition fires.
+// animator, in the order the animators woke (creation order within a scene or template):
+// - takes at most one transition whose conditions hold: those from "Any" first, then the current
+//   state's, each in file order; the triggers it tests are consumed; an exit time holds once the state's
+//   normalised time since it was entered reaches it;
+// - advances its state's clip. Every event of the clip fires once per pass, in time order, also when one
+//   frame's step jumps across it; a looping clip fires its events again on every loop, a clip that does
+//   not loop stops at its end and fires nothing more.
+// An event calls its operation on every component of the object that registered it ("Op", or "Type.Op"
+// for one type only), each inside the callback guard; a name that no component offers is logged once.
+// While the game's time stands still (time scale 0) nothing advances and no transition fires; speed 0
+// holds the clip while transitions still follow the parameters.
 #include "platform/anim/AnimatorController.h"
 #include "platform/content/Registry.h"
 #include "platform/core/Behaviour.h"

@@ -110,17 +110,17 @@ public:
         if (doc.contains("parameters")) {
             const Json& params = doc["parameters"];
             if (!params.is_object()) fail("/parameters", "expected {\"name\": \"bool\" | \"trigger\"}");
-            for (auto& [name, spec] : params.items()) {
+            for (auto& [name, entry] : params.items()) {
                 std::string at = "/parameters/" + name;
                 AnimatorParameter p;
                 p.name = name;
                 std::string type;
-                if (spec.is_string()) {
-                    type = spec.get<std::string>();
-                } else if (spec.is_object()) {
-                    onlyKeys(spec, at, {"type", "default"});
-                    type = string(member(spec, at, "type"), at + "/type");
-                    if (spec.contains("default")) p.defaultValue = boolean(spec["default"], at + "/default");
+                if (entry.is_string()) {
+                    type = entry.get<std::string>();
+                } else if (entry.is_object()) {
+                    onlyKeys(entry, at, {"type", "default"});
+                    type = string(member(entry, at, "type"), at + "/type");
+                    if (entry.contains("default")) p.defaultValue = boolean(entry["default"], at + "/default");
                 } else {
                     fail(at, "expected \"bool\", \"trigger\" or {\"type\", \"default\"}");
                 }
@@ -133,7 +133,7 @@ public:
 
         const Json& clips = member(doc, "", "clips");
         if (!clips.is_object() || clips.empty()) fail("/clips", "expected {\"ClipName\": {clip}} with at least one clip");
-        for (auto& [name, spec] : clips.items()) data->clips.emplace(name, clip(name, spec, "/clips/" + name));
+        for (auto& [name, entry] : clips.items()) data->clips.emplace(name, clip(name, entry, "/clips/" + name));
 
         const Json& states = member(doc, "", "states");
         if (!states.is_array() || states.empty()) fail("/states", "expected a list of at least one {\"name\", \"clip\"}");
@@ -228,15 +228,15 @@ public:
         }
         const Json& clips = member(doc, "", "clips");
         if (!clips.is_object()) fail("/clips", "expected {\"ReplacedClip\": \"OtherClip\" | {clip}}");
-        for (auto& [name, spec] : clips.items()) {
+        for (auto& [name, entry] : clips.items()) {
             std::string at = "/clips/" + name;
             if (!data->controller->clip(name)) fail(at, "controller \"" + base + "\" has no clip named \"" + name + "\"");
             const AnimationClip* replacement = nullptr;
-            if (spec.is_string()) {
-                replacement = data->controller->clip(spec.get<std::string>());
-                if (!replacement) fail(at, "controller \"" + base + "\" has no clip named \"" + spec.get<std::string>() + "\"");
+            if (entry.is_string()) {
+                replacement = data->controller->clip(entry.get<std::string>());
+                if (!replacement) fail(at, "controller \"" + base + "\" has no clip named \"" + entry.get<std::string>() + "\"");
             } else {
-                data->ownClips.push_back(std::make_unique<AnimationClip>(clip(name, spec, at)));
+                data->ownClips.push_back(std::make_unique<AnimationClip>(clip(name, entry, at)));
                 replacement = data->ownClips.back().get();
             }
             data->replacements[name] = replacement;
