@@ -16,7 +16,8 @@ public:
     [[noreturn]] void fail(const std::string& where, const std::string& what) const { throw ContentError(file_, where, what); }
 
     void onlyKeys(const Json& j, const std::string& where, std::initializer_list<const char*> allowed) const {
-        for (auto& [key, value] : j.items()) {
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string& key = it.key();
             bool ok = std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; });
             if (!ok && key != "comment") fail(where + "/" + key, "unknown key \"" + key + "\"");
         }
