@@ -53,12 +53,14 @@ TEST(ParticleEffect, PlayingAgainWhileEmittingChangesNothing) {
     auto& fx = effect();
     fx.burst = 4;
     fx.rate = 0;
+    unsigned plays = fx.playCount();
     fx.play();
     fx.play();
     test::step();
     fx.play();
     test::step();
     EXPECT_EQ(fx.particles().size(), 4u);
+    EXPECT_EQ(fx.playCount(), plays + 1);
 }
 
 TEST(ParticleEffect, ParticlesMoveFromTheObjectAlongItsUpAndFadeWithAge) {
@@ -107,6 +109,7 @@ TEST(ParticleEffect, StopEndsEmissionAndTheParticlesLiveOut) {
     fx.rate = 16;
     fx.loop = true;
     fx.lifetime = 0.5f;
+    unsigned plays = fx.playCount();
     fx.play();
     test::step(16, kSixteenth);
     EXPECT_TRUE(fx.isPlaying());
@@ -122,6 +125,7 @@ TEST(ParticleEffect, StopEndsEmissionAndTheParticlesLiveOut) {
     fx.play();
     test::step(1, kSixteenth);
     EXPECT_EQ(fx.particles().size(), 1u) << "a stopped effect plays again";
+    EXPECT_EQ(fx.playCount(), plays + 2);
 }
 
 TEST(ParticleEffect, AOneShotEffectRemovesItsObjectOnceItsLastParticleHasDied) {

@@ -46,7 +46,9 @@ TEST(UiLayout, CanvasScaleFollowsTheScreen) {
         float expect;
     };
     std::vector<Case> cases = {
-        {{1080, 1920}, px::Canvas::Shrink, 1},
+        {{1080, 1920}, px::Canvas::Balanced, 1},
+        {{540, 960}, px::Canvas::Balanced, 0.5f},
+        {{1080, 1080}, px::Canvas::Balanced, 0.75f},  // the mean of 1 and 0.5625
         {{540, 960}, px::Canvas::Shrink, 0.5f},
         {{1080, 1080}, px::Canvas::Shrink, 0.5625f},  // height is the tighter side
         {{1080, 1080}, px::Canvas::MatchWidth, 1},

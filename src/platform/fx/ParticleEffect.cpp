@@ -65,6 +65,7 @@ void ParticleEffect::onDisable() { clear(); }
 void ParticleEffect::play() {
     if (emitting_) return;
     playing_ = emitting_ = everPlayed_ = true;
+    ++playCount_;
     burstDue_ = true;
     elapsed_ = 0;
     emitCarry_ = 0;

@@ -75,6 +75,8 @@ public:
     bool isEmitting() const { return emitting_; }
     // Playing or particles still alive.
     bool isAlive() const { return playing_ || !particles_.empty(); }
+    // Counts the plays that started, so a reader can tell a replay from a play that goes on.
+    unsigned playCount() const { return playCount_; }
 
     // What the renderer draws: the living particles, oldest first.
     const std::vector<Particle>& particles() const { return particles_; }
@@ -96,6 +98,7 @@ private:
     bool everPlayed_ = false;
     float elapsed_ = 0;    // seconds into the current cycle
     float emitCarry_ = 0;  // fraction of a particle owed to the next step
+    unsigned playCount_ = 0;
 };
 
 // Particle effects draw their randomness from their own generator, so that how many particles content

@@ -4,6 +4,7 @@
 #include "platform/services/Log.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace px {
 
@@ -92,11 +93,12 @@ float UiSystem::scaleFactorFor(const Canvas& canvas) const {
     float byWidth = ref.x > 0 ? screen.x / ref.x : 1;
     float byHeight = ref.y > 0 ? screen.y / ref.y : 1;
     switch (canvas.scaleMode) {
+    case Canvas::Shrink: return std::min(byWidth, byHeight);
     case Canvas::MatchWidth: return byWidth;
     case Canvas::MatchHeight: return byHeight;
-    case Canvas::Shrink: break;
+    case Canvas::Balanced: break;
     }
-    return std::min(byWidth, byHeight);
+    return std::sqrt(byWidth * byHeight);
 }
 
 void UiSystem::refreshCanvases() {
@@ -117,7 +119,7 @@ UiSystem::Frame UiSystem::rootFrame(const Canvas& canvas) const {
     } else if (auto rt = canvas.gameObject().getComponent<RectTransform>()) {
         f.rect = {mul(rt->sizeDelta, rt->pivot) * -1.0f, rt->sizeDelta};
     } else {
-        f.rect = {canvas.referenceResolution * -0.5f, canvas.referenceResolution};
+        f.rect = {{-50, -50}, {100, 100}};  // a RectTransform's default size, centred on the object
     }
     return f;
 }

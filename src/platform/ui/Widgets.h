@@ -16,11 +16,12 @@ namespace px {
 class Canvas : public Behaviour {
 public:
     enum RenderMode { ScreenSpace = 0, WorldSpace = 1 };
-    // How scaleFactor follows the screen: Shrink takes the smaller of the width and height ratios, so
-    // the whole reference layout is always on screen; the others follow one side only.
-    enum ScaleMode { Shrink = 0, MatchWidth = 1, MatchHeight = 2 };
+    // How scaleFactor follows the screen, from the ratios of screen to reference width and height:
+    // Balanced takes their geometric mean (what the renderer draws with), Shrink the smaller one so the
+    // whole reference layout is always on screen, the others one side only.
+    enum ScaleMode { Balanced = 0, Shrink = 1, MatchWidth = 2, MatchHeight = 3 };
     RenderMode renderMode = ScreenSpace;
-    ScaleMode scaleMode = Shrink;
+    ScaleMode scaleMode = Balanced;
     Vec2 referenceResolution{1080, 1920};
     float scaleFactor = 1;  // screen pixels per canvas unit; set by the UI system from the screen size
     int sortOrder = 0;      // higher canvases are drawn later and receive pointer events first
@@ -58,11 +59,11 @@ public:
 };
 
 // A picture or plain rectangle filling its RectTransform. A filled image shows fillAmount (0..1) of
-// itself: from the left (Horizontal), from the bottom (Vertical) or clockwise from the top (Radial360).
+// itself: from the left (Horizontal) or clockwise from the top (Radial360).
 // With raycastTarget it takes pointer events, even when fully transparent (a touch panel).
 class Image : public Behaviour {
 public:
-    enum FillMethod { None = 0, Horizontal = 1, Radial360 = 2, Vertical = 3 };
+    enum FillMethod { None = 0, Horizontal = 1, Radial360 = 2 };
     std::string sprite;  // a sprite name the renderer knows; empty is a plain rectangle
     Color color = Color::white();
     FillMethod fillMethod = None;
