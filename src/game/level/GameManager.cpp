@@ -124,6 +124,16 @@ void GameManager::GetData() {
     }
 }
 
+void GameManager::UpdatePlayerShield() {
+    playerShieldCount = static_cast<int>(characterHandler->playerShieldList.size());
+    playerShieldCountText->text = std::to_string(playerShieldCount);
+}
+
+void GameManager::UpdateEnemyShield() {
+    enemyShieldCount = static_cast<int>(characterHandler->enemyShieldList.size());
+    enemyCountShieldCountText->text = std::to_string(enemyShieldCount);
+}
+
 void GameManager::describe(px::Fields<GameManager>& f) {
     using G = GameManager;
     f.field("analyticsHandler", &G::analyticsHandler)

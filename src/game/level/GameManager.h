@@ -132,6 +132,9 @@ public:
     void start() override;
     // Applies the unlock table for the current level. Called only from the level start.
     void GetData();
+    // The HUD's shield counters: how many own (enemy) shields the hero carries, shown in decimal.
+    void UpdatePlayerShield();
+    void UpdateEnemyShield();
 
     // The ground colour band of a level (0 to 4), or -1 above level 20, where the ground keeps the
     // scene's colour.
