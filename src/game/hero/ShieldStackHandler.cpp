@@ -1,5 +1,12 @@
 #include "game/hero/ShieldStackHandler.h"
 
 namespace phalanx {
+
+void ShieldStackHandler::start() {
+    for (px::GameObject* child : gameObject().children())
+        if (child->name != "Arrow" && child->name != "PandorasBox") shieldList.emplace_back(child);
+}
+
 PX_REGISTER_COMPONENT(ShieldStackHandler);
+
 }  // namespace phalanx
