@@ -2,17 +2,23 @@
 
 #include "game/hero/Controls.h"
 #include "game/level/GameManager.h"
+#include "game/siege/ArrowRainHandler.h"
+#include "game/siege/CatapultHandler.h"
 
 namespace phalanx {
 
 void CharacterHandler::describe(px::Fields<CharacterHandler>& f) {
     using C = CharacterHandler;
     f.field("gameManager", &C::gameManager)
+        .field("catapultHandler", &C::catapultHandler)
+        .field("arrowRainHandler", &C::arrowRainHandler)
         .field("SpartanHealth", &C::SpartanHealth)
         .field("SpartanMaxHealth", &C::SpartanMaxHealth)
         .field("healthBar", &C::healthBar)
         .field("healthBarFill", &C::healthBarFill)
         .field("Damage", &C::Damage)
+        .field("animator", &C::animator)
+        .field("playerRigidbody", &C::playerRigidbody)
         .field("moveSpeed", &C::moveSpeed)
         .field("speed", &C::speed)
         .field("turningRate", &C::turningRate)
@@ -38,8 +44,10 @@ void CharacterHandler::describe(px::Fields<CharacterHandler>& f) {
         .field("armyList", &C::armyList)
         .field("rankHelmetList", &C::rankHelmetList)
         .field("stackDelay", &C::stackDelay)
+        .field("mySwordCollider", &C::mySwordCollider)
         .field("bloodFx", &C::bloodFx)
         .field("healFx", &C::healFx)
+        .field("rankUpFx", &C::rankUpFx)
         .field("ressurectionPoint", &C::ressurectionPoint)
         .field("canExchange", &C::canExchange)
         .field("enemyShieldPrefab", &C::enemyShieldPrefab)
@@ -47,7 +55,9 @@ void CharacterHandler::describe(px::Fields<CharacterHandler>& f) {
         .field("enemyIsEmpty", &C::enemyIsEmpty)
         .field("myRadius", &C::myRadius)
         .field("powerUpCircle", &C::powerUpCircle)
-        .field("isMaxRank", &C::isMaxRank);
+        .field("isMaxRank", &C::isMaxRank)
+        .op("OnSwordCollider", &C::OnSwordCollider)
+        .op("OffSwordCollider", &C::OffSwordCollider);
 }
 
 PX_REGISTER_COMPONENT(CharacterHandler);

@@ -4,17 +4,26 @@
 // and rises again. Other components read isDead, isAttacking, the shield lists and isMaxRank, and
 // change isAttacking, isMaxRank and the power-up circle's visibility.
 //
-// The references to the catapult and arrow battery, the animator, the rigid body, the sword's collider
-// and the rank-up effect join this list, in their places, when those component types exist.
+// The operations live in files by concern: CharacterMovement.cpp (the frame, the physics step,
+// steering and targeting), CharacterStack.cpp (pickups and the stack's layout), CharacterZones.cpp
+// (what touches his trigger volume, in the order it is tested) and CharacterHealth.cpp (hits, death,
+// resurrection and rank strength).
+#include "platform/anim/Animator.h"
 #include "platform/content/Registry.h"
 #include "platform/content/Template.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/Routine.h"
+#include "platform/fx/ParticleEffect.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/ui/Widgets.h"
 
 #include <vector>
 
 namespace phalanx {
 
+class ArrowRainHandler;
+class CatapultHandler;
 class Controls;
 class GameManager;
 
@@ -22,12 +31,28 @@ class CharacterHandler : public px::Behaviour {
 public:
     using ObjectList = std::vector<px::Ref<px::GameObject>>;
 
+    // Height each carried shield adds to the stack, and the scale a shield takes on his back.
+    static constexpr float kShieldStep = 0.05f;
+    static constexpr float kCarriedShieldScale = 0.69f;
+    static constexpr float kShieldScaleSeconds = 0.3f;
+    // A target closer than this is in sword reach.
+    static constexpr float kAttackReach = 2.2f;
+    // Physics layer mask of the allied soldiers (layer 9).
+    static constexpr unsigned kAlliedSoldierMask = 1u << 9;
+    // Seconds he lies dead, and the height he stands up at.
+    static constexpr float kResurrectSeconds = 2.0f;
+    static constexpr float kResurrectHeight = 0.055f;
+
     px::Ref<GameManager> gameManager;
+    px::Ref<CatapultHandler> catapultHandler;
+    px::Ref<ArrowRainHandler> arrowRainHandler;
     float SpartanHealth = 10;
     float SpartanMaxHealth = 0;           // set by rank
     px::Ref<px::GameObject> healthBar;    // world-space bar above the hero
     px::Ref<px::Image> healthBarFill;
     float Damage = 0;
+    px::Ref<px::Animator> animator;       // his own, taken at level start
+    px::Ref<px::Rigidbody> playerRigidbody;  // his own, taken at level start
     float moveSpeed = 6;                  // world units per second
     float speed = 0;                      // this step's speed: 0 or moveSpeed
     float turningRate = 1000;             // degrees per second
@@ -53,8 +78,10 @@ public:
     ObjectList armyList;
     ObjectList rankHelmetList;
     float stackDelay = 0;
+    px::Ref<px::CapsuleCollider> mySwordCollider;  // the sword's trigger, switched by the attack clip
     px::Template bloodFx;                 // placed where he is hit
     px::Ref<px::GameObject> healFx;       // shown while healing at a well
+    px::Ref<px::ParticleEffect> rankUpFx; // played at each rank change
     px::Ref<px::GameObject> ressurectionPoint;
     bool canExchange = true;              // the shield exchange may take the next shield
     px::Template enemyShieldPrefab;       // enemy shield made by the shield exchange
@@ -64,7 +91,62 @@ public:
     px::Ref<px::GameObject> powerUpCircle;
     bool isMaxRank = false;
 
+    // Level start: the joystick, his animator and his rigid body.
+    void start() override;
+    // Every frame: the health bar faces the camera, the stack is laid out, and while the army attacks
+    // the soldiers near him are powered up.
+    void update() override;
+    // Every physics step: steering and targeting, unless he is dead or held for the catapult hint.
+    void fixedUpdate() override;
+    // Something entered his trigger volume: pickups, hits, siege triggers, the capture area.
+    void onTriggerEnter(px::Collider& other) override;
+
+    // Movement and targeting (CharacterMovement.cpp).
+    // One step of steering and motion; called only from the physics step.
+    void Move();
+    void SetBlendedEulerAngles(px::Vec3 angles);
+    // myTarget = the closest entry of the list (the earlier one on a tie); an empty list changes nothing.
+    void FindClosest(const ObjectList& targetList);
+    // Powers up the allied soldiers within radius of center; clears them all when none is there.
+    void checkNearbySpartan(px::Vec3 center, float radius);
+
+    // Shield stack (CharacterStack.cpp).
+    // Takes a loose own shield, a loose enemy shield, or the whole mixed pile.
+    void takeArmyShield(px::GameObject& shield);
+    void takeEnemyShield(px::GameObject& shield);
+    void takeShieldPile(px::GameObject& pile);
+    // Puts the enemy shields on top of the own shields when he carries both kinds.
+    void layOutStack();
+
+    // Health (CharacterHealth.cpp).
+    // One point of damage, or two from the boss (never below 0); either may kill him.
+    void TakeDamage();
+    void BossTakeDamage();
+    // Waits, then brings him back at the resurrection point with full health.
+    px::Routine Ressurrect();
+    // Sets his health for a rank index 0 to 7 and heals him fully; plays the rank-up effect.
+    void UpgradeCharacter(int rankIndex);
+    // Called by the attack clip's events.
+    void OnSwordCollider();
+    void OffSwordCollider();
+
     static void describe(px::Fields<CharacterHandler>& f);
+
+private:
+    // The local height of the shield holder, which every shield placement adds.
+    float holderHeight() const;
+    // Stops a hint's blinking text and hides the hint.
+    static void hideHint(px::GameObject& hint);
+    // Hits: a thrown spear (destroyed, and marked so that it counts once), a sword, the boss's weapon.
+    void hitBySpear(px::GameObject& spear);
+    void hitBySword();
+    void hitByBoss();
+    // Leaves a copy of the blood effect just above him.
+    void placeBlood();
+    // Health lowered to `health`: the bar follows, and at 0 or less he falls. A death by the boss
+    // leaves the joystick taking touches.
+    void loseHealth(float health, bool keepTouches);
+    void stopForCatapultHint();
 };
 
 }  // namespace phalanx
