@@ -103,9 +103,11 @@ void CharacterHandler::Move() {
     speed = 0;
     Controls& stick = *joystick;
     if (stick.isControlled) {
-        // Only the knob's direction counts: knob up is a heading of 0 degrees, right is 90.
+        // Only the knob's direction counts: knob up is a heading of 0 degrees, right is 90. Its
+        // deflection (offset over the ring's radius) points the same way as the offset itself, which
+        // also holds for a touch that arrives before the joystick has measured its ring.
         const px::Vec2 knob = stick.knobOffset();
-        const float heading = std::atan2(knob.x / stick.radius, knob.y / stick.radius) * kHeadingDegrees;
+        const float heading = std::atan2(knob.x, knob.y) * kHeadingDegrees;
         const px::Vec3 euler = transform().eulerAngles();
         SetBlendedEulerAngles({euler.x, heading, euler.z});
         transform().setRotation(rotateTowards(transform().rotation(), targetRotation, turningRate * px::time().deltaTime));
