@@ -57,14 +57,16 @@ void CharacterHandler::fixedUpdate() {
 
     Move();
 
-    // Targeting: enemy soldiers first; the boss only once they are all gone.
+    // Targeting: enemy soldiers first; the boss only once they are all gone. A fallen one is no target;
+    // a target that carries no health of its own counts as standing.
     bool searched = true;
     if (!level.enemyList.empty()) {
         FindClosest(level.enemyList);
-        if (myTarget && myTarget->getComponent<SpartanEnemyHandler>()->SpartanHealth <= 0) myTarget.reset();
+        if (auto soldier = myTarget ? myTarget->getComponent<SpartanEnemyHandler>() : nullptr; soldier && soldier->SpartanHealth <= 0)
+            myTarget.reset();
     } else if (!level.BossTargetList.empty()) {
         FindClosest(level.BossTargetList);
-        if (myTarget && myTarget->getComponent<BossHandler>()->BossHealth <= 0) myTarget.reset();
+        if (auto boss = myTarget ? myTarget->getComponent<BossHandler>() : nullptr; boss && boss->BossHealth <= 0) myTarget.reset();
     } else {
         searched = false;
     }
