@@ -146,7 +146,10 @@ TEST_F(LevelScene, ThePileHoldsShieldsThenTheArrowThenTheBox) {
 
 TEST_F(LevelScene, HeroJoystickAndHudAreLaidOutAsTheirComponentsRead) {
     auto hero = gm_->characterHandler;
-    EXPECT_EQ(hero->shieldHolder->parent(), &hero->gameObject());
+    // The holder rides on the hero's back at a height of its own of 0, since every shield placement
+    // adds the holder's height once more.
+    EXPECT_EQ(hero->shieldHolder->getComponentInParent<phalanx::CharacterHandler>(), hero);
+    EXPECT_EQ(hero->shieldHolder->transform().localPosition().y, 0);
     EXPECT_EQ(hero->healthBarFill->fillMethod, px::Image::Horizontal);
     EXPECT_FALSE(hero->powerUpCircle->activeSelf());
     EXPECT_FALSE(hero->healFx->activeSelf());
