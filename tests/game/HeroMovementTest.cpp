@@ -177,8 +177,7 @@ TEST_F(HeroMovement, SwingsAtAnEnemyCloserThanReachButNotAtReach) {
         begin();
         EXPECT_EQ(animator().getBool("isAttacking"), c.swings);
         EXPECT_EQ(animator().currentState(), c.swings ? "Attack" : "Idle");
-        if (c.swings) EXPECT_NEAR(heading(), 90, 0.01f) << "standing still he faces the target";
-        else EXPECT_NEAR(heading(), 0, 0.01f);
+        EXPECT_NEAR(heading(), c.swings ? 90 : 0, 0.01f) << "standing still he faces a target in reach";
     }
 }
 
