@@ -2,7 +2,11 @@
 // collider's tag as it is at that moment; only the two loose-shield kinds exclude each other.
 #include "game/hero/CharacterHandler.h"
 #include "game/level/GameManager.h"
+#include "game/siege/ArrowRainHandler.h"
+#include "game/siege/CatapultHandler.h"
 #include "game/units/EnemySpearHandler.h"
+#include "platform/content/Registry.h"
+#include "platform/services/Log.h"
 #include "platform/tween/Tweens.h"
 
 namespace phalanx {
@@ -27,7 +31,16 @@ void CharacterHandler::onTriggerEnter(px::Collider& other) {
 
     if (c.compareTag("CatapultTrigger")) {
         if (level.catapultTutorial->activeSelf()) hideHint(*level.catapultTutorial);
+        if (catapultHandler->canFire && !level.enemyList.empty()) fireSiegeWeapon(*catapultHandler, "CatapultHandler.Fire");
     }
+    if (c.compareTag("ArrowRainTrigger") && arrowRainHandler->canFire) fireSiegeWeapon(*arrowRainHandler, "ArrowRainHandler.Fire");
+}
+
+void CharacterHandler::fireSiegeWeapon(px::Behaviour& weapon, const char* operation) {
+    // The siege weapons offer their shot as an operation of their component.
+    if (!px::registry().invoke(weapon.gameObject(), operation))
+        px::log().error("{} (CharacterHandler) onTriggerEnter: {} offers no \"{}\"", gameObject().path(), weapon.gameObject().path(),
+                        operation);
 }
 
 }  // namespace phalanx
