@@ -1,9 +1,13 @@
 // The hero steered through the joystick panel: speed and heading whatever the knob's deflection, the
-// turning limit, stopping on lift, taps, the level-4 catapult hold, sword reach and facing a target.
+// turning limit, stopping on lift, taps, the level-4 catapult hold, sword reach and facing a target,
+// the end of the enemy side; and the power-up circle around him while the army attacks.
 #include "HeroField.h"
 
 #include "game/level/UserData.h"
 #include "game/units/SpartanEnemyHandler.h"
+#include "game/units/SpartanHandler.h"
+#include "platform/gfx/MeshRenderer.h"
+#include "platform/physics/Collider.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -254,6 +258,65 @@ TEST_F(HeroMovement, OnABossLevelTheEndComesWhenEnemiesWallsAndBossAreGone) {
     level_->wallList.clear();
     steps(1);
     EXPECT_TRUE(hero_->bossIsDead);
+}
+
+}  // namespace
+
+namespace {
+
+class HeroPowerUp : public HeroField {
+protected:
+    // An allied soldier standing at a point, in the army, with his rank icon hidden. His behaviour is
+    // off: the hero only shows the icon and marks him.
+    phalanx::SpartanHandler& soldierAt(px::Vec3 at, const char* tag = "PlayerArmy") {
+        auto& o = px::scene().createObject("Soldier");
+        o.tag = tag;
+        o.layer = 9;
+        o.transform().setPosition(at);
+        o.addComponent<px::CapsuleCollider>().center = {0, 1, 0};
+        auto& icon = px::scene().createObject("RankIcon", &o).addComponent<px::SpriteRenderer>();
+        icon.setEnabled(false);
+        auto& soldier = o.addComponent<phalanx::SpartanHandler>();
+        soldier.setEnabled(false);
+        soldier.rankIcon = icon;
+        level_->playerArmyList.emplace_back(o);
+        return soldier;
+    }
+    static bool iconShown(const phalanx::SpartanHandler& s) { return s.rankIcon->enabled(); }
+};
+
+TEST_F(HeroPowerUp, DuringAnAttackSoldiersInHisCircleArePoweredUpUntilTheCircleIsEmpty) {
+    auto& near = soldierAt({2, 0, 0});
+    auto& far = soldierAt({12, 0, 0});
+    auto& fallen = soldierAt({-2, 0, 0});
+    fallen.isDead = true;
+    begin();
+    EXPECT_FALSE(near.isOnPowerUp) << "nothing happens before the army attacks";
+
+    hero_->isAttacking = true;
+    steps(1);
+    EXPECT_TRUE(near.isOnPowerUp);
+    EXPECT_TRUE(iconShown(near));
+    EXPECT_FALSE(far.isOnPowerUp);
+    EXPECT_FALSE(fallen.isOnPowerUp) << "a dead soldier is left alone";
+
+    // One soldier walks out while another is still inside: he keeps his power-up.
+    far.gameObject().transform().setPosition({3, 0, 1});
+    steps(1);
+    near.gameObject().transform().setPosition({12, 0, 0});
+    steps(1);
+    EXPECT_TRUE(near.isOnPowerUp);
+    EXPECT_TRUE(far.isOnPowerUp);
+
+    // The circle empties (a fallen soldier lying in it would still count): every living soldier of
+    // the army loses it.
+    far.gameObject().transform().setPosition({-12, 0, 0});
+    fallen.gameObject().transform().setPosition({0, 0, -12});
+    steps(1);
+    EXPECT_FALSE(near.isOnPowerUp);
+    EXPECT_FALSE(far.isOnPowerUp);
+    EXPECT_FALSE(iconShown(near));
+    EXPECT_FALSE(iconShown(far));
 }
 
 }  // namespace
