@@ -124,7 +124,8 @@ public:
     void BossTakeDamage();
     // Waits, then brings him back at the resurrection point with full health.
     px::Routine Ressurrect();
-    // Sets his health for a rank index 0 to 7 and heals him fully; plays the rank-up effect.
+    // Plays the rank-up effect, sets his health and maximum for a rank index 0 to 7 (any other
+    // index leaves them) and fills the bar.
     void UpgradeCharacter(int rankIndex);
     // Called by the attack clip's events.
     void OnSwordCollider();
