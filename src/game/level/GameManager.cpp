@@ -216,7 +216,9 @@ void GameManager::describe(px::Fields<GameManager>& f) {
         .field("helpTxt", &G::helpTxt)
         .field("heartFx", &G::heartFx)
         .field("levelTxt", &G::levelTxt)
-        .field("gameUI", &G::gameUI);
+        .field("gameUI", &G::gameUI)
+        .op("NextLevel", &G::NextLevel)
+        .op("Restart", &G::Restart);
 }
 
 PX_REGISTER_COMPONENT(GameManager);

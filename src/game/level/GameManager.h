@@ -127,6 +127,9 @@ public:
     static constexpr const char* kLayoutPrefix = "Levels/EnemyLevel";
     // Levels above this one keep no unlock row and draw their layout at random.
     static constexpr int kLastDesignedLevel = 20;
+    // After the last designed level, NextLevel draws the level from this range (both ends included).
+    static constexpr int kRedrawFirst = 10;
+    static constexpr int kRedrawLast = 20;
 
     // Level start: runs once, after every component's creation-time work (the progress load among it).
     void start() override;
@@ -135,6 +138,28 @@ public:
     // The HUD's shield counters: how many own (enemy) shields the hero carries, shown in decimal.
     void UpdatePlayerShield();
     void UpdateEnemyShield();
+
+    // Match flow and level end (GameManagerFlow.cpp).
+    // Every frame: the help text faces the camera's way; once the walls are down the capture area is
+    // shown (no boss) or the boss may fight; after the boss's death the army stops blocking the way.
+    void update() override;
+    // Switches the capture area on when no wall stands and the level has no boss.
+    void ShowFlag();
+    // The hero has walked into the capture area (his enter test of "CaptureArea" calls this): the
+    // cage sequence starts, the area's two markers hide, and the hero stops and lets go of the joystick.
+    void Capture();
+    // Marks the level as over: the marking turns red, the camera turns to the captive.
+    void OpenCage();
+    // Opens the cage; the camera calls it when it has arrived at the captive.
+    void Invade();
+    // Hides the HUD, slides the win overlay in after 3 s and reports the level finish.
+    void showWinOverlay();
+    // Counts one enemy death into the kill bar; each enemy soldier's death calls it.
+    void UpdateSpartanBar();
+    // Bound to the win overlay's button: advances and saves the progress and reloads the level.
+    void NextLevel();
+    // Bound to the restart button: reloads the level without saving.
+    void Restart();
 
     // The ground colour band of a level (0 to 4), or -1 above level 20, where the ground keeps the
     // scene's colour.
