@@ -1,8 +1,12 @@
 #include "game/units/BossHandler.h"
 
+#include "platform/anim/Animator.h"
+
 namespace phalanx {
 
 PX_REGISTER_COMPONENT(BossHandler);
+
+void BossHandler::Taunt() { myAnim->getComponent<px::Animator>()->play("Taunt"); }
 
 // Behaviour comes with the unit's own work.
 void BossHandler::Attacked() {}

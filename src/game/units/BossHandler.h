@@ -62,6 +62,9 @@ public:
     // Particle effect of the taunt.
     px::Ref<px::GameObject> tauntFX;
 
+    // Plays the animator state "Taunt"; the camera calls it when it first arrives at the boss.
+    void Taunt();
+
     // Animation events of the attack and taunt clips.
     void Attacked();
     void enableSwordCollider();
