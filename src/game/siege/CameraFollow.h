@@ -2,9 +2,11 @@
 // Moves the camera (the object "MainCamera") after the hero, and cuts away to the catapult's boulder,
 // the rain of arrows, the boss and the freed captive while the level controller's view flags say so.
 // The camera only moves; its rotation stays as the scene sets it.
+#include "game/level/GameManager.h"
 #include "platform/content/Registry.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
+#include "platform/core/Routine.h"
 
 namespace phalanx {
 
@@ -30,12 +32,18 @@ public:
     px::Vec3 velocity;
     // Camera position relative to what it shows.
     px::Vec3 offset{-4, 15, -14};
-    // The object "GameManager" (the level controller), whose flags choose the view.
-    px::Ref<px::GameObject> gameManager;
+    // The level controller, whose flags choose the view.
+    px::Ref<GameManager> gameManager;
     // Each cut-away that tests one of these happens at most once per level.
     bool isOnBoss = false;
     bool isCatapultTutorial = false;
     bool hasOpenCage = false;
+
+    void start() override;
+    // The view selection, after every other component's per-frame work.
+    void lateUpdate() override;
+    // Holds the catapult tutorial view for 2 s, then lets the camera go back to the hero.
+    px::Routine animateCatapultCam();
 
     static void describe(px::Fields<CameraFollow>& f) {
         f.field("target", &CameraFollow::target)

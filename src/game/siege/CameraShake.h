@@ -23,6 +23,12 @@ public:
     // Position recorded when the shake was switched on.
     px::Vec3 originalPos;
 
+    void awake() override;
+    void start() override;
+    // Each activation records where the camera is and switches the shake off again after 1 s.
+    void onEnable() override;
+    void update() override;
+
     static void describe(px::Fields<CameraShake>& f) {
         f.field("camTransform", &CameraShake::camTransform)
             .field("shakeDuration", &CameraShake::shakeDuration)
