@@ -50,9 +50,11 @@ void CameraFollow::lateUpdate() {
         }
     }
     if (level.animateBossCam) {
-        // The level controller may start after the camera and choose the boss then.
+        // The level controller may start after the camera and choose the boss then. A boss level
+        // whose boss could not be chosen (a broken set-up the level start has reported) has no
+        // boss view, and the views after it still run.
         if (!Boss && level.hasBoss) Boss = level.BossObj;
-        if (follow(*this, *Boss, speed) && !isOnBoss) {
+        if (Boss && follow(*this, *Boss, speed) && !isOnBoss) {
             Boss->getComponent<BossHandler>()->Taunt();
             isOnBoss = true;
         }
