@@ -34,6 +34,8 @@ void CharacterHandler::onTriggerEnter(px::Collider& other) {
         if (catapultHandler->canFire && !level.enemyList.empty()) fireSiegeWeapon(*catapultHandler, "CatapultHandler.Fire");
     }
     if (c.compareTag("ArrowRainTrigger") && arrowRainHandler->canFire) fireSiegeWeapon(*arrowRainHandler, "ArrowRainHandler.Fire");
+
+    if (c.compareTag("CaptureArea")) level.Capture();
 }
 
 void CharacterHandler::fireSiegeWeapon(px::Behaviour& weapon, const char* operation) {
