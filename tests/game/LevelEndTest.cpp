@@ -18,6 +18,7 @@
 #include "platform/services/Storage.h"
 #include "platform/ui/UiSystem.h"
 #include "support/Engine.h"
+#include "support/Run.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,15 @@ protected:
         gm_ = object("GameManager").getComponent<GameManager>();
         ASSERT_TRUE(gm_);
     }
+    // The short field of the headless runs: the hero 8 units before the capture area, no walls.
+    void loadField() {
+        test::resetEngine(1);
+        px::storage().setDataDir(dataDir_);
+        std::string error;
+        ASSERT_TRUE(px::scene().load(test::fixture("scenes/levelend.json"), &error)) << error;
+        gm_ = object("GameManager").getComponent<GameManager>();
+        ASSERT_TRUE(gm_);
+    }
     // The level start with the given level numbers, as a save would give them.
     void startLevel(int level, int shownLevel = 0) {
         gm_->userData->level = level;
@@ -73,11 +83,6 @@ protected:
         return *o;
     }
     phalanx::CharacterHandler& hero() { return *gm_->characterHandler; }
-    // The joystick as the hero finds it at level start.
-    phalanx::Controls& joystick() {
-        if (!hero().joystick) hero().joystick = object("Canvas/GameUI/Joystick").getComponent<phalanx::Controls>();
-        return *hero().joystick;
-    }
     std::vector<std::string> finishEvents() {
         std::vector<std::string> out;
         for (auto& line : px::analytics().queuedEventLines())
@@ -160,53 +165,52 @@ TEST_F(LevelEnd, OnABossLevelTheFallingWallsLetTheBossFightButDoNotShowTheCaptur
     EXPECT_TRUE(soldierBody.enabled()) << "switched off once";
 }
 
-TEST_F(LevelEnd, ReachingTheCaptureAreaStopsTheHeroAndTheJoystick) {
-    withoutWalls();
-    startLevel(1);
-    ASSERT_TRUE(object("CaptureArea").activeSelf());
+TEST_F(LevelEnd, ReachingTheCaptureAreaStopsTheHeroWhileTheFingerIsStillDown) {
+    loadField();
+    test::step(1);
+    ASSERT_TRUE(object("CaptureArea").activeSelf()) << "no walls, no boss: shown in the first frame";
+    phalanx::Controls& stick = *hero().joystick;
 
-    // The hero is running under a finger that is still on the screen.
-    phalanx::Controls& stick = joystick();
-    stick.originalPosition = {300, 400, 0};
-    stick.outerJoyStick->setActive(true);
-    stick.innerJoyStick->transform().setPosition({380, 420, 0});
-    stick.isControlled = true;
-    hero().speed = hero().moveSpeed;
-    hero().velocity = {0, 0, 6};
-
-    gm_->Capture();
-    EXPECT_TRUE(gm_->isGameOver);
+    // A finger pulls the hero forward and keeps dragging; he walks into the area and stops there.
+    px::input().push({px::PointerEvent::Type::Down, {540, 400}, 0});
+    int frame = 0;
+    for (; frame < 300 && !gm_->isGameOver; ++frame) {
+        px::input().push({px::PointerEvent::Type::Drag, {540, 520}, 0});
+        test::step(1);
+    }
+    ASSERT_TRUE(gm_->isGameOver) << "the hero reached the capture area";
     EXPECT_TRUE(gm_->toPrincesCam);
     EXPECT_FALSE(object("CaptureArea/Beacon").activeSelf());
     EXPECT_FALSE(object("CaptureArea/Glow").activeSelf());
     EXPECT_TRUE(object("CaptureArea").activeSelf()) << "the marking stays";
     EXPECT_EQ(hero().speed, 0);
     EXPECT_EQ(hero().velocity, Vec3::zero());
+    EXPECT_FALSE(hero().animator->getBool("isRunning"));
     EXPECT_FALSE(stick.isControlled);
     EXPECT_FALSE(stick.outerJoyStick->activeSelf());
-    EXPECT_EQ(stick.innerJoyStick->transform().position(), stick.originalPosition);
+    EXPECT_EQ(stick.knobPosition(), (px::Vec2{stick.originalPosition.x, stick.originalPosition.y}));
 
-    // Further drags of the same finger and new touches do nothing.
-    for (int frame = 0; frame < 10; ++frame) {
-        px::input().push({px::PointerEvent::Type::Drag, {500.0f + 20 * frame, 600}, 0});
+    // The same finger drags on and a new one touches down: nothing moves.
+    const Vec3 stoppedAt = object("Player").transform().position();
+    for (int more = 0; more < 30; ++more) {
+        px::input().push({px::PointerEvent::Type::Drag, {540.0f + 10 * more, 600}, 0});
         test::step(1);
         ASSERT_FALSE(stick.isControlled);
         ASSERT_FALSE(stick.outerJoyStick->activeSelf());
     }
     px::input().push({px::PointerEvent::Type::Down, {200, 300}, 1});
-    test::step(1);
+    px::input().push({px::PointerEvent::Type::Drag, {200, 500}, 1});
+    test::step(10);
     EXPECT_FALSE(stick.outerJoyStick->activeSelf());
-    EXPECT_EQ(hero().speed, 0);
+    EXPECT_LT(px::distance(object("Player").transform().position(), stoppedAt), 0.05f);
 
-    // The marking has turned red over half a second.
-    test::step(30);
+    // The marking has turned red.
     EXPECT_EQ(gm_->CaptureArea->color, px::Color::red());
 }
 
 TEST_F(LevelEnd, TheCageSequenceEndsWithTheWinOverlayAndTheLevelFinishEvent) {
-    withoutWalls();
-    startLevel(3, 13);
-    joystick();
+    loadField();
+    gm_->userData->appMetricaLevel = 13;
     px::GameObject& camera = object("MainCamera");
     px::GameObject& overlay = object("Canvas/WinOverlay");
     const float restingY = overlay.getComponent<px::RectTransform>()->anchoredPosition.y;
@@ -221,6 +225,7 @@ TEST_F(LevelEnd, TheCageSequenceEndsWithTheWinOverlayAndTheLevelFinishEvent) {
     EXPECT_NEAR(frames, 31, 1);
     EXPECT_TRUE(object("Canvas/GameUI").activeSelf());
     EXPECT_EQ(object("HelpText/Text").getComponent<px::Text>()->text, "HELP!");
+    EXPECT_TRUE(finishEvents().empty());
 
     // Then the cage swings open over 0.5 s, and with it everything else comes.
     frames = 0;

@@ -76,13 +76,10 @@ void GameManager::Capture() {
     // The hero stops where he stands, even with a finger still on the screen; from now on the
     // joystick ignores touches (isGameOver).
     CharacterHandler& hero = *characterHandler;
-    if (auto animator = hero.gameObject().getComponentInChildren<px::Animator>()) animator->setBool("isRunning", false);
+    hero.animator->setBool("isRunning", false);
     hero.speed = 0;
     hero.velocity = px::Vec3::zero();
-    Controls& joystick = *hero.joystick;
-    joystick.isControlled = false;
-    joystick.outerJoyStick->setActive(false);
-    joystick.innerJoyStick->transform().setPosition(joystick.originalPosition);
+    hero.joystick->release();
 }
 
 void GameManager::OpenCage() {
