@@ -2,11 +2,16 @@
 // a freshly created component writes the game's initial values. Scene files, the loader and the dump
 // all rely on these names and defaults.
 #include "game/army/BarracksUpgradeHandler.h"
+#include "game/army/RankHandler.h"
 #include "game/economy/StructureHandler.h"
 #include "game/economy/WeaponGeneratorHandler.h"
+#include "game/hero/CharacterHandler.h"
+#include "game/level/GameManager.h"
 #include "game/siege/ArrowRainHandler.h"
 #include "game/siege/CatapultHandler.h"
+#include "game/units/AttackHandler.h"
 #include "game/units/SpartanHandler.h"
+#include "game/units/WallHandler.h"
 #include "platform/content/Registry.h"
 #include "platform/core/Scene.h"
 #include "support/Engine.h"
@@ -219,7 +224,11 @@ TEST(DataModel, SceneValuesReachTypedFields) {
             "SpartanHandler": {"spartanType": 1, "overrider": "Soldier", "overrideControllers": ["anim/SpearAttack", "anim/SwordAttack"]}}},
         {"name": "Catapult", "components": {"CatapultHandler": {"camShake": "MainCamera", "canFire": true}}},
         {"name": "ArrowRain", "components": {"ArrowRainHandler": {"camFollow": "MainCamera"}}},
-        {"name": "Site", "components": {"StructureHandler": {"StructureType": 2}, "WeaponGeneratorHandler": {"StructureType": 1}}}]})");
+        {"name": "Site", "components": {"StructureHandler": {"StructureType": 2}, "WeaponGeneratorHandler": {"StructureType": 1}}},
+        {"name": "GameManager", "components": {"GameManager": {"enabled": false}}},
+        {"name": "Player", "components": {"CharacterHandler": {"enabled": false}}},
+        {"name": "AttackArea", "components": {"AttackHandler": {"gameManager": "GameManager", "characterHandler": "Player"}}},
+        {"name": "Rank", "components": {"RankHandler": {"gameManager": "GameManager", "characterHandler": "Player"}}}]})");
 
     auto* camera = px::scene().find("MainCamera");
     auto* barracks = px::scene().find("ChariotBarracks1");
@@ -244,6 +253,27 @@ TEST(DataModel, SceneValuesReachTypedFields) {
               phalanx::StructureHandler::structureType::barracksChariot);
     EXPECT_EQ(site->getComponent<phalanx::WeaponGeneratorHandler>()->StructureType,
               phalanx::WeaponGeneratorHandler::structureType::sword);
+
+    // References to the level controller and the hero are typed as their components.
+    auto gm = px::scene().find("GameManager")->getComponent<phalanx::GameManager>();
+    auto hero = px::scene().find("Player")->getComponent<phalanx::CharacterHandler>();
+    auto attack = px::scene().find("AttackArea")->getComponent<phalanx::AttackHandler>();
+    auto rank = px::scene().find("Rank")->getComponent<phalanx::RankHandler>();
+    EXPECT_EQ(attack->gameManager.get(), gm.get());
+    EXPECT_EQ(attack->characterHandler.get(), hero.get());
+    EXPECT_EQ(rank->gameManager.get(), gm.get());
+    EXPECT_EQ(rank->characterHandler.get(), hero.get());
+}
+
+// A reference to the level controller or the hero on an object that lacks it is refused by the loader.
+TEST(DataModel, ALevelControllerReferenceMustNameTheLevelController) {
+    test::resetEngine();
+    std::string file = test::tempDir("datamodel") + "/wrong.json";
+    test::writeFile(file, R"({"objects": [{"name": "Plain"},
+        {"name": "Wall", "components": {"WallHandler": {"gameManager": "Plain"}}}]})");
+    std::string error;
+    EXPECT_FALSE(px::scene().load(file, &error));
+    EXPECT_NE(error.find("Plain"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // A barracks: fills its production bar over three to four seconds and sends each new unit to the
 // first free place of the formation, pausing while the army attacks and starting over once it is spent.
 #include "game/army/RankHandler.h"
+#include "game/hero/CharacterHandler.h"
+#include "game/level/GameManager.h"
 #include "game/level/UserData.h"
 #include "platform/content/Registry.h"
 #include "platform/content/Template.h"
@@ -26,11 +28,11 @@ public:
     static constexpr std::array<int, 5> kChariotHealthByRank{10, 15, 20, 25, 30};
 
     BarracksType barracksType = BarracksType::Spartan;
-    // The objects "GameManager" and "Player" (the level controller and the hero) and the progress
-    // record on "UserData", found when the barracks starts.
-    px::Ref<px::GameObject> gameManager;
+    // The level controller, the progress record and the hero, on the objects "GameManager",
+    // "UserData" and "Player", found when the barracks starts.
+    px::Ref<GameManager> gameManager;
     px::Ref<UserData> userData;
-    px::Ref<px::GameObject> characterHandler;
+    px::Ref<CharacterHandler> characterHandler;
     // The production bar above the barracks.
     px::Ref<px::Image> ArmyBar;
     float productionSpeed = 0;

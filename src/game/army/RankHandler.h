@@ -1,6 +1,8 @@
 #pragma once
 // The hero's rank and the formation: the rank bar and banner at the rank area, and the free-place
 // lists from which every barracks takes its soldiers' places. One per level, on the object "Rank".
+#include "game/hero/CharacterHandler.h"
+#include "game/level/GameManager.h"
 #include "game/level/UserData.h"
 #include "platform/content/Registry.h"
 #include "platform/core/Behaviour.h"
@@ -25,10 +27,10 @@ public:
 
     // The progress record: rank values, place counts, level number.
     px::Ref<UserData> userData;
-    // The objects "GameManager" and "Player", whose components (the level controller and the hero)
-    // this handler reads and changes.
-    px::Ref<px::GameObject> gameManager;
-    px::Ref<px::GameObject> characterHandler;
+    // The level controller and the hero (the objects "GameManager" and "Player"), whose fields this
+    // handler reads and changes.
+    px::Ref<GameManager> gameManager;
+    px::Ref<CharacterHandler> characterHandler;
 
     // Rank names and icon sprites, indexed by rank index (0 to 7).
     std::vector<std::string> rankList;

@@ -1,6 +1,7 @@
 #pragma once
 // The shield-exchange build site: once its price is paid it grows the exchange, where the hero swaps
 // his own shields for enemy shields. Same child layout as a barracks site.
+#include "game/level/GameManager.h"
 #include "platform/content/Registry.h"
 #include "platform/content/Template.h"
 #include "platform/core/Behaviour.h"
@@ -14,8 +15,8 @@ public:
     // Shields still to pay.
     int cost = 0;
     px::Ref<px::Text> costText;
-    // The object "GameManager" (the level controller).
-    px::Ref<px::GameObject> gameManager;
+    // The level controller on the object "GameManager".
+    px::Ref<GameManager> gameManager;
     px::Ref<px::GameObject> lockPanel;
 
     static void describe(px::Fields<ShieldExchangeHandler>& f) {

@@ -2,6 +2,7 @@
 // A barracks build site: the hero pays its price shield by shield; when it is paid the site grows a
 // spear, sword or chariot barracks in its place and, by level, opens further sites.
 // Children read by index: 0 where the paid shields fly, 1 (its first child) the price label.
+#include "game/level/GameManager.h"
 #include "game/level/UserData.h"
 #include "platform/content/Registry.h"
 #include "platform/content/Template.h"
@@ -27,9 +28,9 @@ public:
     int spearBarracksIndex = 0;
     int swordBarracksIndex = 0;
     int chariotBarracksIndex = 0;
-    // The progress record (read for the level) and the object "GameManager" (the level controller).
+    // The progress record (read for the level) and the level controller on the object "GameManager".
     px::Ref<UserData> userData;
-    px::Ref<px::GameObject> gameManager;
+    px::Ref<GameManager> gameManager;
     // Lock overlay, hidden when the site starts.
     px::Ref<px::GameObject> lockPanel;
 

@@ -3,6 +3,7 @@
 // enemy soldiers around the one nearest to it, each arrow killing the soldier it touches, then takes
 // three minutes to reload. Child 1 is the rack; the firing zone's child 1 holds the reload bar and
 // child 2 the ready marker.
+#include "game/level/GameManager.h"
 #include "game/siege/CameraFollow.h"
 #include "platform/content/Registry.h"
 #include "platform/content/Template.h"
@@ -22,8 +23,8 @@ public:
     // The camera watches the arrows this long after the launch, seconds.
     static constexpr float kCameraHoldSeconds = 3.0f;
 
-    // The object "GameManager" (the level controller), found when the battery starts.
-    px::Ref<px::GameObject> gameManager;
+    // The level controller on the object "GameManager", found when the battery starts.
+    px::Ref<GameManager> gameManager;
     // The camera on the object "MainCamera", pointed at the rack and then at an arrow.
     px::Ref<CameraFollow> camFollow;
     // The aim pattern of the current volley; unset between volleys.

@@ -2,6 +2,7 @@
 // The catapult: while loaded it aims at the enemy soldier nearest to it; when the hero walks into its
 // firing zone it throws a boulder that kills every enemy soldier near the landing point, then takes
 // three minutes to reload. The firing zone's child 1 holds the reload bar, child 2 the ready marker.
+#include "game/level/GameManager.h"
 #include "game/siege/CameraShake.h"
 #include "platform/content/Registry.h"
 #include "platform/content/Template.h"
@@ -24,8 +25,8 @@ public:
     // The boulder leaves the arm once the arm's local x angle (0 to 360) reads this or more.
     static constexpr float kReleaseAngle = 260.0f;
 
-    // The object "GameManager" (the level controller), found when the catapult starts.
-    px::Ref<px::GameObject> gameManager;
+    // The level controller on the object "GameManager", found when the catapult starts.
+    px::Ref<GameManager> gameManager;
     // The shake on the object "MainCamera", switched on when the boulder lands.
     px::Ref<CameraShake> camShake;
     // The throwing arm, and the boulder (a child of the arm while loaded).

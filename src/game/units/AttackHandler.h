@@ -1,6 +1,8 @@
 #pragma once
 // The attack order: the attack button marks the hero as attacking and sends every allied soldier
 // and chariot in the army list against the enemy.
+#include "game/hero/CharacterHandler.h"
+#include "game/level/GameManager.h"
 #include "platform/content/Registry.h"
 #include "platform/core/Behaviour.h"
 
@@ -8,9 +10,9 @@ namespace phalanx {
 
 class AttackHandler : public px::Behaviour {
 public:
-    // The objects "GameManager" and "Player" (the level controller and the hero), found at start.
-    px::Ref<px::GameObject> gameManager;
-    px::Ref<px::GameObject> characterHandler;
+    // The level controller and the hero, on the objects "GameManager" and "Player", found at start.
+    px::Ref<GameManager> gameManager;
+    px::Ref<CharacterHandler> characterHandler;
 
     // Bound to the attack button.
     void Attack();

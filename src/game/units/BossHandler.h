@@ -2,6 +2,7 @@
 // The boss behind the walls of a boss level. It taunts when the camera first reaches it, fights once
 // the level controller lets it (canFight), guards its post like an enemy soldier, and dies when its
 // health bar falls below a tenth, which wins the level.
+#include "game/level/GameManager.h"
 #include "platform/content/Registry.h"
 #include "platform/content/Template.h"
 #include "platform/core/Behaviour.h"
@@ -17,8 +18,8 @@ public:
     // Health taken by every allied hit, whatever the weapon's damage.
     static constexpr float kDamagePerHit = 1.0f;
 
-    // The object "GameManager" (the level controller), found when the boss starts.
-    px::Ref<px::GameObject> gameManager;
+    // The level controller on the object "GameManager", found when the boss starts.
+    px::Ref<GameManager> gameManager;
     float BossHealth = 30.0f;
     float BossMaxHealth = 30.0f;
     // Own animator, rigid body, navigation agent and body volume: named by the object that carries

@@ -2,6 +2,7 @@
 // An allied chariot: a horse (child 0) and a group of two spear riders (child 1, riders its children
 // 0 and 1). It waits in its place until the attack order, then fights like a foot soldier, moving by
 // direct steps and throwing both riders' spears together.
+#include "game/level/GameManager.h"
 #include "game/units/AnimatorCverrider.h"
 #include "platform/content/Registry.h"
 #include "platform/content/Template.h"
@@ -20,8 +21,8 @@ public:
     static constexpr float kAttackRange = 5.0f;
 
     SpartanType spartanType = SpartanType::spear;
-    // The object "GameManager" (the level controller), found when the chariot starts.
-    px::Ref<px::GameObject> gameManager;
+    // The level controller on the object "GameManager", found when the chariot starts.
+    px::Ref<GameManager> gameManager;
     int SpartanHealth = 5;
     // Animators of the chariot, the horse ("isRunning") and the two riders ("isAttacking"), and its
     // rigid body, navigation agent and body volume: named by the object that carries each, until the

@@ -2,6 +2,7 @@
 // An enemy foot soldier (sword or spear) of the level's enemy layout. It guards its post: engages
 // allied units that come within reach, chases them on a short leash, walks home when they leave,
 // and at death leaves the enemy list and drops an enemy shield.
+#include "game/level/GameManager.h"
 #include "game/units/AnimatorCverrider.h"
 #include "platform/content/Registry.h"
 #include "platform/content/Template.h"
@@ -31,8 +32,8 @@ public:
     static constexpr int kHighestHelmet = 7;
 
     SpartanType spartanType = SpartanType::sword;
-    // The object "GameManager" (the level controller), found when the enemy starts.
-    px::Ref<px::GameObject> gameManager;
+    // The level controller on the object "GameManager", found when the enemy starts.
+    px::Ref<GameManager> gameManager;
     int SpartanHealth = 6;
     // Own animator, rigid body, navigation agent and body volume: named by the object that carries
     // each, until the engine offers references to those components. The agent is only switched off

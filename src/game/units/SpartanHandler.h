@@ -2,6 +2,7 @@
 // An allied foot soldier (sword or spear). It waits in its formation place until the attack order,
 // then fights enemy soldiers, then walls, then the boss; hurt below 1 health it drops its shield,
 // sinks and is removed.
+#include "game/level/GameManager.h"
 #include "game/units/AnimatorCverrider.h"
 #include "platform/content/Registry.h"
 #include "platform/content/Template.h"
@@ -24,8 +25,8 @@ public:
     static constexpr float kSpearAttackRange = 3.5f;
 
     SpartanType spartanType = SpartanType::sword;
-    // The object "GameManager" (the level controller), found when the soldier starts.
-    px::Ref<px::GameObject> gameManager;
+    // The level controller on the object "GameManager", found when the soldier starts.
+    px::Ref<GameManager> gameManager;
     int SpartanHealth = 4;
     // Own animator, rigid body, navigation agent and body volume: named by the object that carries
     // each, until the engine offers references to those components.

@@ -1,6 +1,7 @@
 #pragma once
 // A destructible enemy wall: allied spears and swords each take one point; it flashes white on every
 // hit, and on its last it bursts into debris and leaves the level controller's wall list.
+#include "game/level/GameManager.h"
 #include "platform/content/Registry.h"
 #include "platform/content/Template.h"
 #include "platform/core/Behaviour.h"
@@ -10,8 +11,8 @@ namespace phalanx {
 
 class WallHandler : public px::Behaviour {
 public:
-    // The object "GameManager" (the level controller), found when the wall starts.
-    px::Ref<px::GameObject> gameManager;
+    // The level controller on the object "GameManager", found when the wall starts.
+    px::Ref<GameManager> gameManager;
     // The wall falls when this drops below 1.
     int WallHealth = 7;
     px::Color woodColor = px::Color::clear();
