@@ -4,7 +4,12 @@
 Each layout is one object whose children are enemy soldiers (templates/EnemySoldier), placed in rows in
 the local space of the level's enemy post: row 0 faces the player, later rows stand behind it. The
 number of soldiers, their helmet grades, their speed and their attack period grow with the level;
-sword soldiers hold the front, spear throwers the back rows.
+sword soldiers hold the front, spear throwers the back rows. Each soldier's SpartanEnemyHandler gets
+its kind (SpartanType: 0 sword, 1 spear), helmet grade, speed and attack period; the helmet grade also
+colours the helmet and the crest.
+
+The soldiers are direct children of the layout, so the layout's origin, the middle of the front row,
+is the point the catapult and the rain of arrows aim at (they aim at a soldier's parent).
 
 Run it from the repository root after changing the table; the JSON files are what the game loads.
 """
@@ -46,7 +51,8 @@ def soldier(index, kind, grade, speed, period, x, z):
         "template": "templates/EnemySoldier",
         "name": name,
         "position": [x, 0, z],
-        "comment": f"kind {kind}, helmet grade {grade}, speed {speed}, attack period {period}",
+        "components": {"SpartanEnemyHandler": {"spartanType": kind, "helmetIndex": grade, "moveSpeed": speed,
+                                               "throwTime": period}},
         "overrides": {
             "Model/Helmet": {"components": {"MeshRenderer": {"materials": [HELMET[grade]]}}},
             "Model/Crest": {"components": {"MeshRenderer": {"materials": [CREST[grade]]}}},
