@@ -1,26 +1,81 @@
 // The shipped content: the level scene, every template and the twenty enemy layouts load, and carry
 // the names, tags, child layouts and list lengths that the game's components rely on.
+#include "game/army/BarracksHandler.h"
+#include "game/army/BarracksUpgradeHandler.h"
+#include "game/army/PositionSlot.h"
+#include "game/army/RankHandler.h"
+#include "game/economy/EnemyFloorHandler.h"
+#include "game/economy/FloorHandler.h"
+#include "game/economy/GeneratorHandler.h"
+#include "game/economy/ShieldExchangeHandler.h"
+#include "game/economy/StructureHandler.h"
+#include "game/economy/WeaponGeneratorHandler.h"
 #include "game/hero/CharacterHandler.h"
 #include "game/hero/Controls.h"
 #include "game/hero/ShieldStackHandler.h"
 #include "game/level/AnalyticsHandler.h"
 #include "game/level/GameManager.h"
+#include "game/level/UserData.h"
+#include "game/siege/ArrowRainHandler.h"
+#include "game/siege/CameraFollow.h"
+#include "game/siege/CameraShake.h"
+#include "game/siege/CatapultHandler.h"
+#include "game/units/AttackHandler.h"
+#include "game/units/BossHandler.h"
+#include "game/units/ChariotHandler.h"
+#include "game/units/SpartanEnemyHandler.h"
+#include "game/units/SpartanHandler.h"
+#include "game/units/WallHandler.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Scene.h"
 #include "platform/gfx/MeshRenderer.h"
+#include "platform/services/Log.h"
 #include "platform/services/Storage.h"
 #include "platform/ui/Widgets.h"
 #include "support/Engine.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 namespace {
 
 using phalanx::GameManager;
+
+// A sprite name the renderer draws: a built-in shape or a PNG under assets/sprites.
+bool knownSprite(const std::string& name) {
+    for (const char* builtIn : {"", "white", "circle", "ring", "softCircle", "rounded"})
+        if (name == builtIn) return true;
+    return std::filesystem::exists(px::resources().root() + "/sprites/" + name + ".png");
+}
+
+// Whether the object carries the component registered under that name.
+bool carries(const px::GameObject& o, const std::string& type) {
+    const px::TypeInfo* info = px::registry().find(type);
+    if (!info) return false;
+    for (auto& c : o.components()) {
+        const px::Behaviour& b = *c;
+        if (std::type_index(typeid(b)) == info->type) return true;
+    }
+    return false;
+}
+
+// Whether the object is the root or one of its descendants.
+bool within(const px::GameObject* o, const px::GameObject& root) {
+    for (; o; o = o->parent())
+        if (o == &root) return true;
+    return false;
+}
+
+void forTree(px::GameObject& root, const std::function<void(px::GameObject&)>& fn) {
+    fn(root);
+    for (auto* c : root.children()) forTree(*c, fn);
+}
 
 class LevelScene : public ::testing::Test {
 protected:
@@ -200,15 +255,358 @@ TEST_F(LevelScene, SiegeWeaponsHaveTheirZonesAndTheRackOfTwentyArrows) {
 }
 
 TEST_F(LevelScene, EverySpriteIsOneTheRendererKnows) {
-    auto known = [](const std::string& name) {
-        for (const char* builtIn : {"", "white", "circle", "ring", "softCircle", "rounded"})
-            if (name == builtIn) return true;
-        return std::filesystem::exists(px::resources().root() + "/sprites/" + name + ".png");
-    };
     for (auto& s : px::scene().findObjectsOfType<px::SpriteRenderer>(true))
-        EXPECT_TRUE(known(s->sprite)) << s->gameObject().path() << ": " << s->sprite;
+        EXPECT_TRUE(knownSprite(s->sprite)) << s->gameObject().path() << ": " << s->sprite;
     for (auto& i : px::scene().findObjectsOfType<px::Image>(true))
-        EXPECT_TRUE(known(i->sprite)) << i->gameObject().path() << ": " << i->sprite;
+        EXPECT_TRUE(knownSprite(i->sprite)) << i->gameObject().path() << ": " << i->sprite;
+}
+
+// The components of the army, the units, the economy and the siege weapons, on the scene objects that
+// the level's code looks up, with the tags the hero's zones and the level start test.
+TEST_F(LevelScene, EachStructureAndZoneCarriesItsComponentAndTag) {
+    struct Carrier {
+        const char* path;
+        const char* component;  // nullptr: only the tag is required
+        const char* tag;        // nullptr: any tag
+    };
+    const Carrier carriers[] = {
+        {"Rank", "RankHandler", "RankArea"},
+        {"AttackArea", "AttackHandler", "AttackArea"},
+        {"MainCamera", "CameraFollow", nullptr},
+        {"MainCamera", "CameraShake", nullptr},
+        {"Catapult", "CatapultHandler", nullptr},
+        {"Catapult/CatapultTrigger", nullptr, "CatapultTrigger"},
+        {"RainOfArrows", "ArrowRainHandler", nullptr},
+        {"RainOfArrows/ArrowRainTrigger", nullptr, "ArrowRainTrigger"},
+        {"SpearBarracksSite1", "StructureHandler", "Barracks"},
+        {"SpearBarracksSite2", "StructureHandler", "Barracks"},
+        {"SwordBarracksSite1", "StructureHandler", "Barracks"},
+        {"SwordBarracksSite2", "StructureHandler", "Barracks"},
+        {"ChariotBarracksSite1", "StructureHandler", "Barracks"},
+        {"ChariotBarracksSite2", "StructureHandler", "Barracks"},
+        {"ShieldExchangeSite", "ShieldExchangeHandler", "ShieldExchangeStructure"},
+        {"SpearWeaponSite", "WeaponGeneratorHandler", "WeaponStructure"},
+        {"SwordWeaponSite", "WeaponGeneratorHandler", "WeaponStructure"},
+        {"PlayerFloor", "FloorHandler", nullptr},
+        {"EnemyFloor", "EnemyFloorHandler", nullptr},
+        {"Wall1", "WallHandler", "Walls"},
+        {"Wall2", "WallHandler", "Walls"},
+        {"Wall3", "WallHandler", "Walls"},
+        {"Bosses/BossGuard", "BossHandler", "Boss"},
+        {"Bosses/BossBerserker", "BossHandler", "Boss"},
+        {"Bosses/BossWarlord", "BossHandler", "Boss"},
+        {"Bosses/BossTitan", "BossHandler", "Boss"},
+        {"Bosses/BossKing", "BossHandler", "Boss"},
+    };
+    for (const Carrier& c : carriers) {
+        SCOPED_TRACE(c.path);
+        px::GameObject* o = at(c.path);
+        ASSERT_TRUE(o);
+        if (c.component) {
+            EXPECT_TRUE(carries(*o, c.component)) << c.component;
+        }
+        if (c.tag) {
+            EXPECT_EQ(o->tag, c.tag);
+        }
+    }
+    // Every wall, and nothing else, carries the walls' tag; the boss list is the five in level order.
+    for (auto* w : px::scene().findAllWithTag("Walls")) EXPECT_TRUE(w->getComponent<phalanx::WallHandler>()) << w->name;
+    std::vector<std::string> bosses;
+    for (auto& b : gm_->BossList) bosses.push_back(b->name);
+    EXPECT_EQ(bosses, (std::vector<std::string>{"BossGuard", "BossBerserker", "BossWarlord", "BossTitan", "BossKing"}));
+}
+
+TEST_F(LevelScene, TheFormationHasAPlaceForEverySoldierAtTheHighestRank) {
+    using phalanx::RankHandler;
+    auto rank = at("Rank")->getComponent<RankHandler>();
+    ASSERT_TRUE(rank);
+    EXPECT_EQ(rank->positionSpearHolder.get(), at("PositionSpearHandler"));
+    EXPECT_EQ(rank->positionChariotHolder.get(), gm_->positionCharoitHandler.get());
+    EXPECT_EQ(rank->positionChariot2Holder.get(), gm_->positionCharoitHandler2.get());
+    struct Holder {
+        px::Ref<px::GameObject> RankHandler::*field;
+        size_t places;
+    };
+    for (const Holder& h : {Holder{&RankHandler::positionSpearHolder, size_t(RankHandler::kPlacesByRank.back())},
+                            Holder{&RankHandler::positionSwordHolder, size_t(RankHandler::kPlacesByRank.back())},
+                            Holder{&RankHandler::positionChariotHolder, size_t(RankHandler::kChariotPlacesByRank.back())},
+                            Holder{&RankHandler::positionChariot2Holder, size_t(RankHandler::kChariotPlacesByRank.back())}}) {
+        px::GameObject& holder = *((*rank).*h.field);
+        SCOPED_TRACE(holder.name);
+        EXPECT_EQ(holder.children().size(), h.places);
+        for (auto* place : holder.children()) {
+            auto slot = place->getComponent<phalanx::PositionSlot>();
+            ASSERT_TRUE(slot) << place->name;
+            EXPECT_FALSE(slot->hasOccupied);
+            EXPECT_FALSE(place->activeSelf()) << place->name << " shows once it is listed";
+        }
+    }
+    EXPECT_TRUE(rank->positionSpearList.empty() && rank->positionSwordList.empty() && rank->positionChariotList.empty() &&
+                rank->positionChariot2List.empty())
+        << "the free-place lists are filled at level start";
+    EXPECT_EQ(rank->userData.get(), gm_->userData.get());
+    EXPECT_EQ(rank->gameManager.get(), gm_.get());
+    EXPECT_EQ(rank->characterHandler.get(), gm_->characterHandler.get());
+}
+
+TEST_F(LevelScene, TheRankAreaHasANameAndIconForEveryRankAndABannerThatStartsHidden) {
+    auto rank = at("Rank")->getComponent<phalanx::RankHandler>();
+    ASSERT_TRUE(rank);
+    ASSERT_EQ(rank->rankList.size(), 8u);
+    ASSERT_EQ(rank->rankIconList.size(), 8u);
+    for (auto& icon : rank->rankIconList) EXPECT_TRUE(knownSprite(icon)) << icon;
+    for (auto& name : rank->rankList) EXPECT_FALSE(name.empty());
+    for (auto* part : {&rank->rankFill->gameObject(), &rank->rankIcon->gameObject(), &rank->rankText->gameObject(),
+                       &rank->rankCostText->gameObject(), rank->shieldIcon.get(), rank->maxTxt.get()})
+        EXPECT_TRUE(within(part, *at("Rank"))) << part->name << " belongs to the rank area";
+    EXPECT_EQ(rank->rankFill->fillMethod, px::Image::Horizontal);
+    EXPECT_TRUE(rank->shieldIcon->activeSelf());
+    EXPECT_FALSE(rank->maxTxt->activeSelf()) << "shown at the highest rank only";
+
+    // The banner's pieces start where the rank-up's tweens take them from: invisible, scaled to nothing,
+    // the title below its resting height.
+    EXPECT_FALSE(rank->rankPanel->activeSelf());
+    for (auto* part : {&rank->rankIconPanel->gameObject(), &rank->rankTitle->gameObject(), &rank->spearIcon->gameObject()})
+        EXPECT_TRUE(within(part, *rank->rankPanel)) << part->name;
+    EXPECT_EQ(rank->rankIconPanel->gameObject().transform().localScale(), px::Vec3{});
+    EXPECT_EQ(rank->spearIcon->gameObject().transform().localScale(), px::Vec3{});
+    EXPECT_FLOAT_EQ(rank->spearIcon->color.a, 0);
+    EXPECT_FLOAT_EQ(rank->rankTitle->color.a, 0);
+    EXPECT_LT(rank->rankTitle->gameObject().getComponent<px::RectTransform>()->anchoredPosition.y, 142);
+}
+
+TEST_F(LevelScene, EachBarracksSiteBuildsTheBarracksItsNameSays) {
+    using phalanx::BarracksHandler;
+    using phalanx::SpartanHandler;
+    struct Site {
+        const char* name;
+        int type;              // the site's structureType
+        const char* barracks;  // the built barracks' name, by which the game knows it
+        const char* kind;      // the barracks' production kind
+    };
+    const Site sites[] = {
+        {"SpearBarracksSite1", 0, "SpearBarracks1", "SpartanSpear"}, {"SpearBarracksSite2", 0, "SpearBarracks2", "SpartanSpear"},
+        {"SwordBarracksSite1", 1, "SwordBarracks1", "SpartanSword"}, {"SwordBarracksSite2", 1, "SwordBarracks2", "SpartanSword"},
+        {"ChariotBarracksSite1", 2, "ChariotBarracks1", "Chariot"},  {"ChariotBarracksSite2", 2, "ChariotBarracks2", "Chariot2"},
+    };
+    const char* names[] = {"SpearBarracks", "SwordBarracks", "ChariotBarracks"};
+    for (const Site& s : sites) {
+        SCOPED_TRACE(s.name);
+        auto site = at(s.name)->getComponent<phalanx::StructureHandler>();
+        ASSERT_TRUE(site);
+        EXPECT_EQ(static_cast<int>(site->StructureType), s.type);
+        EXPECT_GT(site->cost, 0);
+        EXPECT_EQ(site->gameObject().child(1).child(0).getComponent<px::Text>()->text, std::to_string(site->cost));
+        EXPECT_EQ(site->userData.get(), gm_->userData.get());
+        const int index[] = {site->spearBarracksIndex, site->swordBarracksIndex, site->chariotBarracksIndex};
+        EXPECT_EQ(names[s.type] + std::to_string(index[s.type]), s.barracks);
+        ASSERT_EQ(site->barracksPrefab.size(), 3u);
+
+        px::GameObject& built = px::instantiate(site->barracksPrefab[static_cast<size_t>(s.type)]);
+        auto barracks = built.getComponent<BarracksHandler>();
+        ASSERT_TRUE(barracks);
+        EXPECT_EQ(barracks->SpartanType, s.kind);
+        EXPECT_EQ(barracks->barracksType, s.type == 2 ? BarracksHandler::BarracksType::Chariot : BarracksHandler::BarracksType::Spartan);
+        EXPECT_LT(built.transform().localScale().x, 1) << "it grows to full size when built";
+        ASSERT_FALSE(built.children().empty());
+        EXPECT_FALSE(built.child(0).activeSelf()) << "child 0 is switched on once grown";
+        ASSERT_TRUE(barracks->ArmyBar);
+        EXPECT_TRUE(within(&barracks->ArmyBar->gameObject(), built));
+        EXPECT_FLOAT_EQ(barracks->ArmyBar->fillAmount, 0);
+
+        px::GameObject& unit = px::instantiate(barracks->armyPrefab);
+        if (s.type == 2) {
+            EXPECT_EQ(unit.tag, "PlayerArmyChariot");
+        } else {
+            auto soldier = unit.getComponent<SpartanHandler>();
+            ASSERT_TRUE(soldier);
+            EXPECT_EQ(soldier->spartanType, s.type == 0 ? SpartanHandler::SpartanType::spear : SpartanHandler::SpartanType::sword);
+        }
+
+        // Spear and sword barracks carry an upgrade pad as a direct child; a chariot barracks has none,
+        // since a pad under another name would take shields for nothing.
+        px::GameObject* pad = nullptr;
+        for (auto* c : built.children())
+            if (c->tag == "BarracksUpgrade") pad = c;
+        if (s.type == 2) {
+            EXPECT_FALSE(pad);
+            continue;
+        }
+        ASSERT_TRUE(pad);
+        auto upgrade = pad->getComponent<phalanx::BarracksUpgradeHandler>();
+        ASSERT_TRUE(upgrade);
+        EXPECT_EQ(upgrade->barracksHandler.get(), barracks.get());
+        ASSERT_GE(pad->children().size(), 2u) << "child 0 takes the shields, child 1 holds the price";
+        EXPECT_EQ(&upgrade->costText->gameObject(), &pad->child(1).child(0));
+    }
+}
+
+// A site that the level start leaves off shows a lock of its own at its place until it starts, and
+// the siege weapons do the same; a lock inside the switched-off object could never be seen.
+TEST_F(LevelScene, SitesAndSiegeWeaponsStillOffShowALockAtTheirPlace) {
+    std::vector<std::pair<px::GameObject*, px::GameObject*>> locks;
+    for (auto& s : px::scene().findObjectsOfType<phalanx::StructureHandler>(true)) locks.emplace_back(&s->gameObject(), s->lockPanel.get());
+    for (auto& s : px::scene().findObjectsOfType<phalanx::ShieldExchangeHandler>(true)) locks.emplace_back(&s->gameObject(), s->lockPanel.get());
+    for (auto& s : px::scene().findObjectsOfType<phalanx::WeaponGeneratorHandler>(true)) locks.emplace_back(&s->gameObject(), s->lockPanel.get());
+    for (auto& s : px::scene().findObjectsOfType<phalanx::CatapultHandler>(true)) locks.emplace_back(&s->gameObject(), s->lockPanel.get());
+    for (auto& s : px::scene().findObjectsOfType<phalanx::ArrowRainHandler>(true)) locks.emplace_back(&s->gameObject(), s->lockPanel.get());
+    EXPECT_EQ(locks.size(), 11u);
+    for (auto [owner, lock] : locks) {
+        SCOPED_TRACE(owner->name);
+        if (owner->activeSelf()) continue;
+        ASSERT_TRUE(lock);
+        EXPECT_FALSE(lock->parent());
+        EXPECT_TRUE(lock->activeSelf());
+        EXPECT_FLOAT_EQ(lock->transform().position().x, owner->transform().position().x);
+        EXPECT_FLOAT_EQ(lock->transform().position().z, owner->transform().position().z);
+    }
+    EXPECT_EQ(gm_->shieldExchangeStructure->getComponent<phalanx::ShieldExchangeHandler>()->lockPanel.get(), gm_->shieldExchangeLock.get());
+    EXPECT_EQ(gm_->spearWeaponStructure->getComponent<phalanx::WeaponGeneratorHandler>()->lockPanel.get(), gm_->spearWeaponLock.get());
+    EXPECT_EQ(gm_->swordWeaponStructure->getComponent<phalanx::WeaponGeneratorHandler>()->lockPanel.get(), gm_->swordWeaponLock.get());
+}
+
+TEST_F(LevelScene, WeaponSitesBuildAForgeWithItsBaysPickUpPointAndCrates) {
+    using phalanx::WeaponGeneratorHandler;
+    struct Forge {
+        px::Ref<px::GameObject> GameManager::*site;
+        WeaponGeneratorHandler::structureType type;
+    };
+    for (const Forge& f : {Forge{&GameManager::spearWeaponStructure, WeaponGeneratorHandler::structureType::spear},
+                           Forge{&GameManager::swordWeaponStructure, WeaponGeneratorHandler::structureType::sword}}) {
+        auto site = ((*gm_).*f.site)->getComponent<WeaponGeneratorHandler>();
+        ASSERT_TRUE(site);
+        SCOPED_TRACE(site->gameObject().name);
+        EXPECT_EQ(site->StructureType, f.type);
+        EXPECT_GT(site->cost, 0);
+        EXPECT_EQ(site->gameObject().child(1).child(0).getComponent<px::Text>()->text, std::to_string(site->cost));
+
+        px::GameObject& forge = px::instantiate(site->weaponGeneratorPrefab);
+        auto generator = forge.getComponent<phalanx::GeneratorHandler>();
+        ASSERT_TRUE(generator);
+        EXPECT_EQ(forge.tag, "Generator");
+        EXPECT_LT(forge.transform().localScale().x, 1) << "it grows to full size when built";
+        ASSERT_GE(forge.children().size(), 10u) << "child 9 is the pick-up point";
+        ASSERT_GE(forge.child(0).children().size(), 2u);
+        EXPECT_GE(forge.child(0).child(1).children().size(), size_t(phalanx::GeneratorHandler::kDepositBayCount));
+        EXPECT_EQ(forge.child(1).children().size(), size_t(phalanx::GeneratorHandler::kCrateBayCount));
+        EXPECT_FALSE(forge.child(2).activeSelf()) << "switched on once built";
+        for (auto* part : {generator->refOb.get(), &generator->resourceTxt->gameObject(), generator->smokeFx.get(), generator->flameFx.get()})
+            EXPECT_TRUE(within(part, forge)) << part->name;
+        EXPECT_TRUE(knownSprite(generator->spearSprite) && !generator->spearSprite.empty());
+        EXPECT_TRUE(knownSprite(generator->swordSprite) && !generator->swordSprite.empty());
+        EXPECT_NE(generator->spearSprite, generator->swordSprite);
+        px::GameObject& crate = px::instantiate(generator->weaponOb);
+        EXPECT_TRUE(crate.child(0).child(0).getComponent<px::SpriteRenderer>()) << "the crate's picture";
+    }
+
+    auto exchange = gm_->shieldExchangeStructure->getComponent<phalanx::ShieldExchangeHandler>();
+    ASSERT_TRUE(exchange);
+    EXPECT_GT(exchange->cost, 0);
+    px::GameObject& built = px::instantiate(exchange->shieldExchangePrefab);
+    EXPECT_EQ(built.tag, "Exchange");
+    EXPECT_LT(built.transform().localScale().x, 1);
+    ASSERT_GE(built.children().size(), 3u);
+    EXPECT_GE(built.child(0).children().size(), 3u) << "the first child's third child takes the shields in";
+    EXPECT_FALSE(built.child(2).activeSelf()) << "switched on once built";
+}
+
+TEST_F(LevelScene, FloorsLayTilesOfTheirSideWithGroutAndFace) {
+    auto own = at("PlayerFloor")->getComponent<phalanx::FloorHandler>();
+    auto enemy = at("EnemyFloor")->getComponent<phalanx::EnemyFloorHandler>();
+    ASSERT_TRUE(own && enemy);
+    EXPECT_TRUE(enemy->enemyTileList.empty());
+    struct Floor {
+        float rows, columns, x, z;
+        px::GameObject* holder;
+        const px::Template* tile;
+        const char* marker;
+        int layer;
+    };
+    for (const Floor& f : {Floor{own->rowCount, own->columnCount, own->tileSpacingX, own->tileSpacingZ, own->tileHolder.get(),
+                                 &own->tilePrefab, "PlayerTile", 0},
+                           Floor{enemy->rowCount, enemy->columnCount, enemy->tileSpacingX, enemy->tileSpacingZ,
+                                 enemy->tileHolder.get(), &enemy->tilePrefab, "EnemyTile", 8}}) {
+        SCOPED_TRACE(f.marker);
+        EXPECT_GT(f.rows, 0);
+        EXPECT_GT(f.columns, 0);
+        ASSERT_TRUE(f.holder);
+        px::GameObject& tile = px::instantiate(*f.tile);
+        EXPECT_TRUE(carries(tile, f.marker));
+        EXPECT_EQ(tile.layer, f.layer);
+        auto mesh = tile.getComponent<px::MeshRenderer>();
+        ASSERT_TRUE(mesh);
+        EXPECT_GE(mesh->materials.size(), 2u) << "grout and face";
+        // The grid stays on the ground.
+        EXPECT_GE(f.x, -16);
+        EXPECT_LE(f.x + f.rows - 1, 16);
+    }
+    // The enemy's floor lies beyond the player's, without overlap (columns run along -z).
+    EXPECT_LT(own->tileSpacingZ, enemy->tileSpacingZ - (enemy->columnCount - 1));
+}
+
+TEST_F(LevelScene, SiegeWeaponsStartLoadedWithTheirPartsAndTheCameraWatchesTheBoulder) {
+    auto catapult = gm_->catapult->getComponent<phalanx::CatapultHandler>();
+    ASSERT_TRUE(catapult);
+    EXPECT_TRUE(catapult->canFire);
+    EXPECT_EQ(catapult->catapultFlinger->parent(), gm_->catapult.get());
+    EXPECT_EQ(catapult->boulderRock->parent(), catapult->catapultFlinger.get()) << "the loaded boulder sits in the arm";
+    EXPECT_EQ(catapult->CatapultTrigger->parent(), gm_->catapult.get());
+    EXPECT_EQ(catapult->CatapultTrigger->tag, "CatapultTrigger");
+    EXPECT_FALSE(px::instantiate(catapult->BoulderDebrisPrefab).children().empty()) << "the debris' children are its pieces";
+    EXPECT_TRUE(catapult->boulderSmokeFx);
+
+    auto rain = gm_->rainOfArrows->getComponent<phalanx::ArrowRainHandler>();
+    ASSERT_TRUE(rain);
+    EXPECT_TRUE(rain->canFire);
+    EXPECT_TRUE(rain->arrowList.empty()) << "filled from the rack when the battery starts";
+    EXPECT_EQ(rain->CatapultTrigger->parent(), gm_->rainOfArrows.get());
+    EXPECT_EQ(rain->CatapultTrigger->tag, "ArrowRainTrigger");
+    px::GameObject& arrow = px::instantiate(rain->arrowPrefab);
+    EXPECT_EQ(arrow.tag, "RainOfArrows");
+    EXPECT_FALSE(arrow.children().empty());
+    EXPECT_GE(px::instantiate(rain->targetPrefab).children().size(), size_t(phalanx::ArrowRainHandler::kRackSize))
+        << "a spare aim point for every arrow";
+
+    auto follow = at("MainCamera")->getComponent<phalanx::CameraFollow>();
+    auto shake = at("MainCamera")->getComponent<phalanx::CameraShake>();
+    ASSERT_TRUE(follow && shake);
+    EXPECT_EQ(follow->target.get(), at("Player"));
+    EXPECT_EQ(follow->boulderTarget.get(), catapult->boulderRock.get());
+    EXPECT_EQ(follow->gameManager.get(), gm_.get());
+    EXPECT_FALSE(shake->enabled()) << "the boulder's landing switches it on";
+    EXPECT_GT(shake->shakeDuration, 0);
+    EXPECT_LE(shake->shakeDuration, phalanx::CameraShake::kActivationSeconds);
+}
+
+TEST_F(LevelScene, TheAttackButtonCallsTheAttackAreasAttackOrder) {
+    auto attack = at("AttackArea")->getComponent<phalanx::AttackHandler>();
+    ASSERT_TRUE(attack);
+    EXPECT_EQ(attack->gameManager.get(), gm_.get());
+    EXPECT_EQ(attack->characterHandler.get(), gm_->characterHandler.get());
+    auto button = gm_->AttackBtn->getComponent<px::Button>();
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->onClick, "AttackHandler.Attack");
+    EXPECT_EQ(button->target.get(), at("AttackArea"));
+}
+
+// The level runs its first second on each level that switches on something new without an error line,
+// so every component finds what it looks up.
+TEST(LevelRun, TheFirstSecondOfEachUnlockLevelLogsNoError) {
+    for (int level : {1, 3, 4, 7, 8, 13, 16, 20}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        test::resetEngine();
+        px::storage().setDataDir(test::tempDir("content-run-" + std::to_string(level)));
+        std::string error;
+        ASSERT_TRUE(px::scene().load(px::resources().file("scenes/level"), &error)) << error;
+        auto userData = px::scene().findObjectOfType<phalanx::UserData>(true);
+        ASSERT_TRUE(userData);
+        px::LogCapture log;
+        userData->level = level;
+        userData->appMetricaLevel = level;
+        test::step(60);
+        for (const px::LogLine& line : log.lines()) EXPECT_NE(line.level, px::LogLevel::Error) << line.text;
+    }
+    px::storage().setDataDir("");
 }
 
 // Every template under assets/templates builds on its own.
@@ -225,8 +623,197 @@ TEST(Templates, EveryTemplateInstantiates) {
     EXPECT_GT(count, 0);
 }
 
-TEST(Layouts, EachLevelHasEnemySoldiersOnlyGrowingInNumber) {
+// Layers that the physics queries search hold only what those queries expect: enemy floor tiles on 8,
+// allied foot soldiers on 9, enemy soldiers on 12.
+TEST(Templates, LayersEightNineAndTwelveHoldOnlyTheirKind) {
+    test::resetEngine();
+    std::vector<std::string> paths;
+    for (auto& entry : std::filesystem::directory_iterator(px::resources().root() + "/templates"))
+        if (entry.path().extension() == ".json") paths.push_back("templates/" + entry.path().stem().string());
+    for (int level = 1; level <= 20; ++level) paths.push_back(GameManager::kLayoutPrefix + std::to_string(level));
+    std::string error;
+    ASSERT_TRUE(px::scene().load(px::resources().file("scenes/level"), &error)) << error;
+    std::vector<px::GameObject*> roots(px::scene().roots().begin(), px::scene().roots().end());
+    for (auto& p : paths) roots.push_back(&px::instantiate(px::Template(p)));
+    for (auto* root : roots)
+        forTree(*root, [](px::GameObject& o) {
+            const bool tile = carries(o, "EnemyTile"), ally = carries(o, "SpartanHandler"), enemy = carries(o, "SpartanEnemyHandler");
+            EXPECT_EQ(o.layer == 8, tile) << o.path();
+            EXPECT_EQ(o.layer == 12, enemy) << o.path();
+            EXPECT_EQ(o.layer == 9, ally) << o.path();
+        });
+}
+
+// The unit and weapon templates: their components, tags and layers.
+TEST(Templates, UnitsAndWeaponsCarryTheirComponentsTagsAndLayers) {
+    struct Root {
+        const char* path;
+        std::vector<const char*> components;
+        const char* tag;
+        int layer;
+    };
+    const Root roots[] = {
+        {"templates/SpartanSpear", {"SpartanHandler", "AnimatorCverrider"}, "PlayerArmy", 9},
+        {"templates/SpartanSword", {"SpartanHandler", "AnimatorCverrider"}, "PlayerArmy", 9},
+        {"templates/Chariot", {"ChariotHandler"}, "PlayerArmyChariot", 0},
+        {"templates/Chariot2", {"ChariotHandler"}, "PlayerArmyChariot", 0},
+        {"templates/EnemySoldier", {"SpartanEnemyHandler", "AnimatorCverrider"}, "Enemy", 12},
+        {"templates/Boss", {"BossHandler"}, "Boss", 0},
+        {"templates/Wall", {"WallHandler", "MeshRenderer"}, "Walls", 0},
+        {"templates/PlayerSpear", {"PlayerWeaponHandler", "PlayerSpearHandler"}, "PlayerHit", 0},
+        {"templates/ChariotSpear", {"PlayerWeaponHandler", "PlayerSpearHandler"}, "PlayerHit", 0},
+        {"templates/EnemySpear", {"EnemySpearHandler"}, "EnemySpear", 0},
+        {"templates/RainArrow", {}, "RainOfArrows", 0},
+        {"templates/SpearBarracks", {"BarracksHandler"}, "Untagged", 0},
+        {"templates/SwordBarracks", {"BarracksHandler"}, "Untagged", 0},
+        {"templates/ChariotBarracks", {"BarracksHandler"}, "Untagged", 0},
+        {"templates/ChariotBarracks2", {"BarracksHandler"}, "Untagged", 0},
+        {"templates/WeaponGenerator", {"GeneratorHandler"}, "Generator", 0},
+        {"templates/ShieldExchange", {}, "Exchange", 0},
+        {"templates/PlayerTile", {"PlayerTile", "MeshRenderer"}, "Untagged", 0},
+        {"templates/EnemyTile", {"EnemyTile", "MeshRenderer"}, "Untagged", 8},
+        {"templates/FormationPlace", {"PositionSlot", "SpriteRenderer"}, "Untagged", 0},
+    };
+    for (const Root& r : roots) {
+        SCOPED_TRACE(r.path);
+        test::resetEngine();
+        px::GameObject& o = px::instantiate(px::Template(r.path));
+        for (const char* c : r.components) EXPECT_TRUE(carries(o, c)) << c;
+        EXPECT_EQ(o.tag, r.tag);
+        EXPECT_EQ(o.layer, r.layer);
+    }
+}
+
+TEST(Templates, AlliedSoldiersHoldTheirWeaponsWhereTheirComponentLooks) {
+    using phalanx::SpartanHandler;
+    struct Kind {
+        const char* path;
+        SpartanHandler::SpartanType type;
+    };
+    for (const Kind& k : {Kind{"templates/SpartanSpear", SpartanHandler::SpartanType::spear},
+                          Kind{"templates/SpartanSword", SpartanHandler::SpartanType::sword}}) {
+        SCOPED_TRACE(k.path);
+        test::resetEngine();
+        px::GameObject& o = px::instantiate(px::Template(k.path));
+        auto s = o.getComponent<SpartanHandler>();
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->spartanType, k.type);
+        // Entry 0 is the starting weapon, entry 1 the upgrade; all hidden until the kind is applied.
+        struct Weapons {
+            const std::vector<px::Ref<px::GameObject>>* list;
+            px::GameObject* holder;
+            int index;
+        };
+        for (const Weapons& w : {Weapons{&s->spearList, s->spearHandler.get(), s->spearIndex},
+                                 Weapons{&s->swordList, s->swordHandler.get(), s->swordIndex}}) {
+            ASSERT_TRUE(w.holder);
+            EXPECT_FALSE(w.holder->activeSelf()) << w.holder->name;
+            ASSERT_EQ(w.list->size(), 2u) << w.holder->name;
+            EXPECT_LT(w.index, 2);
+            for (auto& model : *w.list) {
+                EXPECT_TRUE(within(model.get(), *w.holder)) << model->name;
+                EXPECT_FALSE(model->activeSelf()) << model->name;
+            }
+        }
+        ASSERT_EQ(s->weapon.size(), 2u);
+        px::GameObject& sword = *s->weapon[1];
+        EXPECT_EQ(sword.tag, "CharacterSword");
+        EXPECT_TRUE(carries(sword, "PlayerWeaponHandler"));
+        for (auto& model : s->swordList) EXPECT_TRUE(within(model.get(), sword)) << "the sword models ride with the hit volume";
+        if (k.type == SpartanHandler::SpartanType::spear) {
+            EXPECT_EQ(s->mySpear.get(), s->spearList[size_t(s->spearIndex)].get());
+        }
+
+        px::GameObject& thrown = px::instantiate(s->spearPrefab);
+        EXPECT_EQ(thrown.tag, "PlayerHit");
+        EXPECT_TRUE(carries(thrown, "PlayerWeaponHandler"));
+        EXPECT_FALSE(thrown.children().empty()) << "the shaft that tips forward";
+
+        ASSERT_EQ(s->rankIconList.size(), 8u) << "a badge per barracks rank";
+        for (auto& icon : s->rankIconList) EXPECT_TRUE(knownSprite(icon)) << icon;
+        ASSERT_TRUE(s->rankIcon);
+        EXPECT_TRUE(within(&s->rankIcon->gameObject(), o));
+        EXPECT_EQ(s->overrideControllers.size(), 2u) << "spear and sword attack sets";
+        EXPECT_TRUE(s->bloodFx && s->myShield && s->upgradeWeaponFx);
+        EXPECT_TRUE(within(s->myShield.get(), o));
+    }
+}
+
+TEST(Templates, ChariotsHaveAHorseTeamAndTwoRidersWhoRelayTheirThrows) {
+    using phalanx::ChariotHandler;
+    for (const char* path : {"templates/Chariot", "templates/Chariot2"}) {
+        SCOPED_TRACE(path);
+        test::resetEngine();
+        px::GameObject& o = px::instantiate(px::Template(path));
+        auto c = o.getComponent<ChariotHandler>();
+        ASSERT_TRUE(c);
+        ASSERT_GE(o.children().size(), 2u);
+        px::GameObject& horse = o.child(0);
+        ASSERT_GE(horse.children().size(), 5u);
+        // The meshes that flash on a hit: child 0's first two materials, material 0 of children 1, 3, 4.
+        auto body = horse.child(0).getComponent<px::MeshRenderer>();
+        ASSERT_TRUE(body);
+        EXPECT_GE(body->materials.size(), 2u);
+        for (int i : {1, 3, 4}) EXPECT_TRUE(horse.child(i).getComponent<px::MeshRenderer>()) << "horse child " << i;
+        px::GameObject& riders = o.child(1);
+        ASSERT_GE(riders.children().size(), 2u);
+        for (int i : {0, 1}) {
+            EXPECT_TRUE(carries(riders.child(i), "ChariotAnimScript"));
+            EXPECT_TRUE(carries(riders.child(i), "AnimatorCverrider"));
+        }
+        EXPECT_EQ(&c->overrider->gameObject(), &riders.child(0));
+        EXPECT_EQ(&c->overrider2->gameObject(), &riders.child(1));
+        EXPECT_TRUE(within(c->mySpear.get(), riders.child(0)));
+        EXPECT_TRUE(within(c->mySpear2.get(), riders.child(1)));
+        ASSERT_EQ(c->weapon.size(), 2u);
+        ASSERT_EQ(c->weapon2.size(), 2u);
+        EXPECT_EQ(c->weapon[0].get(), c->mySpear.get());
+        EXPECT_EQ(c->weapon2[0].get(), c->mySpear2.get());
+        EXPECT_EQ(c->overrideControllers.size(), 1u);
+        px::GameObject& thrown = px::instantiate(c->spearPrefab);
+        EXPECT_EQ(thrown.tag, "PlayerHit") << "walls and the boss react to allied spears only";
+        EXPECT_TRUE(carries(thrown, "PlayerWeaponHandler"));
+        EXPECT_FALSE(thrown.children().empty());
+        EXPECT_TRUE(c->bloodFx);
+    }
+}
+
+TEST(Templates, EnemiesCarryTheWeaponsThatTheAlliesAndTheHeroReactTo) {
+    test::resetEngine();
+    px::GameObject& soldier = px::instantiate(px::Template("templates/EnemySoldier"));
+    auto e = soldier.getComponent<phalanx::SpartanEnemyHandler>();
+    ASSERT_TRUE(e);
+    ASSERT_EQ(e->weapon.size(), 2u);
+    EXPECT_EQ(e->mySpear.get(), e->weapon[0].get());
+    EXPECT_EQ(e->weapon[1]->tag, "EnemySword");
+    EXPECT_TRUE(carries(*e->weapon[1], "EnemyWeaponHandler"));
+    EXPECT_EQ(e->overrideControllers.size(), 2u);
+    EXPECT_TRUE(e->bloodFx && e->myShield);
+    px::GameObject& thrown = px::instantiate(e->spearPrefab);
+    EXPECT_EQ(thrown.tag, "EnemySpear");
+    EXPECT_TRUE(carries(thrown, "EnemySpearHandler"));
+    EXPECT_FALSE(thrown.children().empty());
+
+    px::GameObject& boss = px::instantiate(px::Template("templates/Boss"));
+    auto b = boss.getComponent<phalanx::BossHandler>();
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->weapon->tag, "BossWeapon");
+    EXPECT_TRUE(within(b->weapon.get(), boss));
+    ASSERT_TRUE(b->healthBarFill);
+    EXPECT_TRUE(within(&b->healthBarFill->gameObject(), *b->healthBar));
+    EXPECT_EQ(b->healthBarFill->fillMethod, px::Image::Horizontal);
+    EXPECT_FLOAT_EQ(b->healthBarFill->fillAmount, b->BossHealth / b->BossMaxHealth);
+    EXPECT_TRUE(b->tauntFX && b->bloodFx);
+
+    px::GameObject& wall = px::instantiate(px::Template("templates/Wall"));
+    EXPECT_TRUE(wall.getComponent<phalanx::WallHandler>()->wallDebris);
+}
+
+TEST(Layouts, EachLevelHasEnemySoldiersGrowingInNumberAndStrength) {
+    using phalanx::SpartanEnemyHandler;
     size_t previous = 0;
+    int previousWorst = 0, previousBest = 0, previousHealth = 0;
+    float previousSpeed = 0, previousPeriod = 1e9f;
     for (int level = 1; level <= 20; ++level) {
         SCOPED_TRACE("layout " + std::to_string(level));
         test::resetEngine();
@@ -245,8 +832,34 @@ TEST(Layouts, EachLevelHasEnemySoldiersOnlyGrowingInNumber) {
             EXPECT_EQ(s->child(3).tag, "EnemySword");
             EXPECT_NE(s->child(2).activeSelf(), s->child(3).activeSelf()) << s->name << " holds one weapon";
         }
+        // Each soldier's kind matches the weapon he shows. Helmets (and with them the army's health), speed
+        // and attack pace grow with the level.
+        int worst = SpartanEnemyHandler::kHighestHelmet, best = 0, health = 0;
+        float speed = 0, period = 0;
+        for (auto* s : soldiers) {
+            auto e = s->getComponent<SpartanEnemyHandler>();
+            ASSERT_TRUE(e) << s->name;
+            EXPECT_EQ(e->spartanType == SpartanEnemyHandler::SpartanType::spear, s->child(2).activeSelf()) << s->name;
+            EXPECT_NE(e->spartanType, SpartanEnemyHandler::SpartanType::archer) << s->name;
+            EXPECT_GE(e->helmetIndex, 0);
+            EXPECT_LE(e->helmetIndex, SpartanEnemyHandler::kHighestHelmet);
+            EXPECT_GT(e->moveSpeed, 0);
+            EXPECT_GT(e->throwTime, 0);
+            worst = std::min(worst, e->helmetIndex);
+            best = std::max(best, e->helmetIndex);
+            health += SpartanEnemyHandler::kHelmetHealthBase + SpartanEnemyHandler::kHelmetHealthStep * e->helmetIndex;
+            speed = std::max(speed, e->moveSpeed);
+            period = std::max(period, e->throwTime);
+        }
+        EXPECT_GE(worst, previousWorst) << "helmets are no worse than the level before";
+        EXPECT_GE(best, previousBest);
+        EXPECT_GT(health, previousHealth);
+        EXPECT_GE(speed, previousSpeed);
+        EXPECT_LE(period, previousPeriod);
+        previousWorst = worst, previousBest = best, previousHealth = health, previousSpeed = speed, previousPeriod = period;
     }
     EXPECT_GT(previous, 20u);
+    EXPECT_EQ(previousWorst, SpartanEnemyHandler::kHighestHelmet) << "the last level's soldiers all wear the best helmets";
 }
 
 }  // namespace
