@@ -29,6 +29,10 @@
 #include "platform/content/Resources.h"
 #include "platform/core/Scene.h"
 #include "platform/gfx/MeshRenderer.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/nav/NavMeshSource.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/services/Log.h"
 #include "platform/services/Storage.h"
 #include "platform/ui/Widgets.h"
@@ -587,6 +591,105 @@ TEST_F(LevelScene, TheAttackButtonCallsTheAttackAreasAttackOrder) {
     ASSERT_TRUE(button);
     EXPECT_EQ(button->onClick, "AttackHandler.Attack");
     EXPECT_EQ(button->target.get(), at("AttackArea"));
+}
+
+// Every zone the hero stands in is a trigger volume on the object that carries the zone's tag: the
+// rank area, the attack area, the firing zones and the build sites in the scene, and the upgrade pads,
+// the exchange and the forge that building adds.
+TEST_F(LevelScene, EveryZoneIsATriggerVolume) {
+    std::vector<px::GameObject*> zones;
+    for (const char* path : {"Rank", "AttackArea", "Catapult/CatapultTrigger", "RainOfArrows/ArrowRainTrigger"}) zones.push_back(at(path));
+    for (auto& s : px::scene().findObjectsOfType<phalanx::StructureHandler>(true)) zones.push_back(&s->gameObject());
+    zones.push_back(gm_->shieldExchangeStructure.get());
+    zones.push_back(gm_->spearWeaponStructure.get());
+    zones.push_back(gm_->swordWeaponStructure.get());
+    for (const char* path : {"templates/SpearBarracks", "templates/SwordBarracks"}) {
+        px::GameObject& barracks = px::instantiate(px::Template(path));
+        for (auto* c : barracks.children())
+            if (c->tag == "BarracksUpgrade") zones.push_back(c);
+    }
+    zones.push_back(&px::instantiate(px::Template("templates/ShieldExchange")));
+    zones.push_back(&px::instantiate(px::Template("templates/WeaponGenerator")));
+    EXPECT_EQ(zones.size(), 17u);
+    for (auto* z : zones) {
+        ASSERT_TRUE(z);
+        auto box = z->getComponent<px::BoxCollider>();
+        ASSERT_TRUE(box) << z->path();
+        EXPECT_TRUE(box->isTrigger) << z->path();
+        EXPECT_TRUE(box->enabled()) << z->path();
+        EXPECT_NE(z->tag, "Untagged") << z->path();
+    }
+    // The ground carries the army and the navigation mesh.
+    auto ground = gm_->groundMesh->gameObject().getComponent<px::NavMeshSource>();
+    ASSERT_TRUE(ground);
+    EXPECT_TRUE(ground->walkable);
+    EXPECT_TRUE(gm_->groundMesh->gameObject().getComponent<px::BoxCollider>());
+}
+
+// Units are kinematic bodies (tweens, steps and their agent move them) with a trigger body volume
+// that weapons report their hits on; the navigation agent waits switched off until the unit is placed.
+// Hit volumes on weapons start switched off, for the attack clips to switch; thrown spears and arrows
+// are moving triggers of their own.
+TEST(Templates, UnitsAndMissilesHaveTheBodiesAndVolumesTheirHitsNeed) {
+    struct Unit {
+        const char* path;
+        std::vector<const char*> hitVolumes;  // children whose capsule the attack switches on
+    };
+    const Unit units[] = {
+        {"templates/SpartanSpear", {"SwordHandler"}},
+        {"templates/SpartanSword", {"SwordHandler"}},
+        {"templates/EnemySoldier", {"Sword"}},
+        {"templates/Boss", {"Weapon"}},
+        {"templates/Chariot", {"Riders/Rider1/Sword", "Riders/Rider2/Sword"}},
+        {"templates/Chariot2", {"Riders/Rider1/Sword", "Riders/Rider2/Sword"}},
+    };
+    for (const Unit& u : units) {
+        SCOPED_TRACE(u.path);
+        test::resetEngine();
+        px::GameObject& o = px::instantiate(px::Template(u.path));
+        auto rb = o.getComponent<px::Rigidbody>();
+        ASSERT_TRUE(rb);
+        EXPECT_TRUE(rb->isKinematic);
+        auto capsule = o.getComponent<px::CapsuleCollider>();
+        ASSERT_TRUE(capsule);
+        EXPECT_TRUE(capsule->isTrigger);
+        EXPECT_TRUE(capsule->enabled());
+        auto agent = o.getComponent<px::NavAgent>();
+        ASSERT_TRUE(agent);
+        EXPECT_FALSE(agent->enabled());
+        for (const char* path : u.hitVolumes) {
+            px::Transform* t = o.transform().find(path);
+            ASSERT_TRUE(t) << path;
+            auto volume = t->gameObject().getComponent<px::CapsuleCollider>();
+            ASSERT_TRUE(volume) << path;
+            EXPECT_TRUE(volume->isTrigger) << path;
+            EXPECT_FALSE(volume->enabled()) << path;
+        }
+    }
+    for (const char* path : {"templates/PlayerSpear", "templates/EnemySpear", "templates/ChariotSpear", "templates/RainArrow"}) {
+        SCOPED_TRACE(path);
+        test::resetEngine();
+        px::GameObject& o = px::instantiate(px::Template(path));
+        auto rb = o.getComponent<px::Rigidbody>();
+        ASSERT_TRUE(rb);
+        EXPECT_TRUE(rb->isKinematic);
+        auto volume = o.getComponent<px::CapsuleCollider>();
+        ASSERT_TRUE(volume);
+        EXPECT_TRUE(volume->isTrigger);
+    }
+    // A wall blocks the hero and the agents and takes the hits of the triggers that touch it.
+    test::resetEngine();
+    px::GameObject& wall = px::instantiate(px::Template("templates/Wall"));
+    auto box = wall.getComponent<px::BoxCollider>();
+    ASSERT_TRUE(box);
+    EXPECT_FALSE(box->isTrigger);
+    ASSERT_TRUE(wall.getComponent<px::NavMeshSource>());
+    EXPECT_FALSE(wall.getComponent<px::NavMeshSource>()->walkable);
+    // Tiles are found by the sphere query on their layer.
+    for (const char* path : {"templates/PlayerTile", "templates/EnemyTile"})
+        EXPECT_TRUE(px::instantiate(px::Template(path)).getComponent<px::BoxCollider>()) << path;
+    for (auto* piece : px::instantiate(px::Template("templates/BoulderDebris")).children())
+        EXPECT_TRUE(piece->getComponent<px::Rigidbody>()) << "each piece is thrown by an impulse";
 }
 
 // The level runs its first second on each level that switches on something new without an error line,
