@@ -38,8 +38,10 @@ PX_REGISTER_COMPONENT(TouchProbe);
 class ClickTarget : public px::Behaviour {
 public:
     std::vector<long long> attacks;
+    std::vector<bool> toggles;
     void Attack() { attacks.push_back(px::time().frameCount); }
-    static void describe(px::Fields<ClickTarget>& f) { f.op("Attack", &ClickTarget::Attack); }
+    void Toggle(bool on) { toggles.push_back(on); }
+    static void describe(px::Fields<ClickTarget>& f) { f.op("Attack", &ClickTarget::Attack).op("Toggle", &ClickTarget::Toggle); }
 };
 PX_REGISTER_COMPONENT(ClickTarget);
 
@@ -152,6 +154,22 @@ TEST_F(UiInputTest, AButtonBoundToAnOperationNobodyOffersSaysSo) {
 )",
            3);
     EXPECT_EQ(log.count(px::LogLevel::Error, "HUD/AttackBtn (Button) onClick: no component of \"GameManager\" offers \"GameManager.NextLevel\""), 1);
+}
+
+TEST_F(UiInputTest, AButtonPassesItsArgumentAndAWrongOneIsBrokenContent) {
+    auto button = px::scene().find("AttackBtn")->getComponent<px::Button>();
+    button->onClick = "ClickTarget.Toggle";
+    button->argument = false;
+    const std::string press = "{\"frame\": 0, \"type\": \"down\", \"x\": 890, \"y\": 140}\n"
+                              "{\"frame\": 1, \"type\": \"up\", \"x\": 890, \"y\": 140}\n";
+    replay(press, 3);
+    EXPECT_EQ(target_->toggles, (std::vector<bool>{false}));
+
+    button->argument = "off";
+    px::LogCapture log;
+    replay(press, 3);
+    EXPECT_EQ(target_->toggles.size(), 1u);
+    EXPECT_EQ(log.count(px::LogLevel::Error, "operation ClickTarget.Toggle: expected true or false"), 1);
 }
 
 }  // namespace

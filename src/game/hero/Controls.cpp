@@ -96,7 +96,8 @@ void Controls::describe(px::Fields<Controls>& f) {
         .field("distance", &C::distance)
         .field("originalPosition", &C::originalPosition)
         .field("characterHandler", &C::characterHandler)
-        .field("gameManager", &C::gameManager);
+        .field("gameManager", &C::gameManager)
+        .op("Toggle", &C::Toggle);
 }
 
 PX_REGISTER_COMPONENT(Controls);

@@ -281,7 +281,7 @@ void Animator::callOperation(const AnimationClip& clip, const std::string& opera
         auto op = info->operations.find(name);
         if (op == info->operations.end()) continue;
         offered = true;
-        guarded(c, callback.c_str(), [&] { op->second(*c); });
+        guarded(c, callback.c_str(), [&] { op->second(*c, nullptr); });
     }
     if (!offered)
         reportOnce("operation " + operation, "clip \"" + clip.name + "\" calls \"" + operation + "\", which no component of this object offers");

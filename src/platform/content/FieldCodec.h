@@ -83,6 +83,13 @@ struct FieldCodec<std::string> {
     static Json write(const std::string& v) { return v; }
 };
 
+// A JSON value kept as it is (a button's argument).
+template <>
+struct FieldCodec<Json> {
+    static void read(Json& m, const Json& j, LoadContext&) { m = j; }
+    static Json write(const Json& v) { return v; }
+};
+
 template <>
 struct FieldCodec<Vec2> {
     static void read(Vec2& m, const Json& j, LoadContext& ctx);

@@ -28,7 +28,7 @@ std::vector<const TypeInfo*> Registry::all() const {
     return out;
 }
 
-bool Registry::invoke(GameObject& object, std::string_view operation) const {
+bool Registry::invoke(GameObject& object, std::string_view operation, const Json& argument) const {
     std::string_view type, name = operation;
     if (auto dot = operation.find('.'); dot != std::string_view::npos) {
         type = operation.substr(0, dot);
@@ -40,7 +40,7 @@ bool Registry::invoke(GameObject& object, std::string_view operation) const {
         if (!info || (!type.empty() && info->name != type)) continue;
         auto it = info->operations.find(name);
         if (it == info->operations.end()) continue;
-        it->second(*c);
+        it->second(*c, argument);
         return true;
     }
     return false;

@@ -38,7 +38,8 @@ struct TypeInfo {
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Behaviour>()> create;
     std::vector<FieldInfo> fields;
-    std::map<std::string, std::function<void(Behaviour&)>, std::less<>> operations;
+    // Operations by name; the argument is the JSON value a button or caller gives (null for none).
+    std::map<std::string, std::function<void(Behaviour&, const Json&)>, std::less<>> operations;
     unsigned phases = PhaseAll;
 
     const FieldInfo* field(std::string_view n) const {
@@ -66,7 +67,21 @@ public:
     }
     template <class R, class Owner>
     Fields& op(const char* name, R (Owner::*fn)()) {
-        info_.operations[name] = [fn](Behaviour& b) { (static_cast<T&>(b).*fn)(); };
+        info_.operations[name] = [fn](Behaviour& b, const Json&) { (static_cast<T&>(b).*fn)(); };
+        return *this;
+    }
+    // An operation with one argument (a bool, a number or a string) read like a field value;
+    // a missing or mistyped argument is broken content.
+    template <class R, class Owner, class A>
+    Fields& op(const char* name, R (Owner::*fn)(A)) {
+        std::string where = info_.name + "." + name;
+        info_.operations[name] = [fn, where](Behaviour& b, const Json& arg) {
+            std::decay_t<A> value{};
+            LoadContext ctx;
+            ctx.file = "operation " + where;
+            FieldCodec<std::decay_t<A>>::read(value, arg, ctx);
+            (static_cast<T&>(b).*fn)(value);
+        };
         return *this;
     }
 
@@ -91,9 +106,9 @@ public:
     const TypeInfo* find(std::type_index type) const;
     std::vector<const TypeInfo*> all() const;
 
-    // Runs the operation "Type.Name" (or plain "Name") on the first matching component of the object.
-    // Returns false when no component of the object offers it.
-    bool invoke(GameObject& object, std::string_view operation) const;
+    // Runs the operation "Type.Name" (or plain "Name") on the first matching component of the object,
+    // with the given argument for an operation that takes one. Returns false when no component offers it.
+    bool invoke(GameObject& object, std::string_view operation, const Json& argument = nullptr) const;
 
     template <class T>
     static unsigned phasesOf() {

@@ -50,7 +50,7 @@ void click(Button& button) {
     }
     GameObject& target = button.target ? *button.target : button.gameObject();
     bool offered = true;
-    guarded(&button, "onClick", [&] { offered = registry().invoke(target, button.onClick); });
+    guarded(&button, "onClick", [&] { offered = registry().invoke(target, button.onClick, button.argument); });
     if (!offered)
         log().error("{} (Button) onClick: no component of \"{}\" offers \"{}\"", button.gameObject().path(), target.path(),
                     button.onClick);

@@ -103,15 +103,20 @@ public:
 
 // Runs an operation by name ("GameManager.NextLevel") on the target object (its own object when unset)
 // when clicked: a pointer goes down on the button (or a child of it) and comes up on it again. The button
-// needs something that takes pointer events: an Image on it or on a child.
+// needs something that takes pointer events: an Image on it or on a child. An operation that takes one
+// argument ("Controls.Toggle") gets `argument` (false, 3, "text").
 class Button : public Behaviour {
 public:
     Ref<GameObject> target;
     std::string onClick;
+    Json argument;
     bool interactable = true;
 
     static void describe(Fields<Button>& f) {
-        f.field("target", &Button::target).field("onClick", &Button::onClick).field("interactable", &Button::interactable);
+        f.field("target", &Button::target)
+            .field("onClick", &Button::onClick)
+            .field("argument", &Button::argument)
+            .field("interactable", &Button::interactable);
     }
 };
 
