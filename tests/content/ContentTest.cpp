@@ -494,7 +494,7 @@ TEST_F(LevelScene, WeaponSitesBuildAForgeWithItsBaysPickUpPointAndCrates) {
         EXPECT_GE(forge.child(0).child(1).children().size(), size_t(phalanx::GeneratorHandler::kDepositBayCount));
         EXPECT_EQ(forge.child(1).children().size(), size_t(phalanx::GeneratorHandler::kCrateBayCount));
         EXPECT_FALSE(forge.child(2).activeSelf()) << "switched on once built";
-        for (auto* part : {generator->refOb.get(), &generator->resourceTxt->gameObject(), generator->smokeFx.get(), generator->flameFx.get()})
+        for (auto* part : {generator->refOb.get(), &generator->resourceTxt->gameObject(), &generator->smokeFx->gameObject(), &generator->flameFx->gameObject()})
             EXPECT_TRUE(within(part, forge)) << part->name;
         EXPECT_TRUE(knownSprite(generator->spearSprite) && !generator->spearSprite.empty());
         EXPECT_TRUE(knownSprite(generator->swordSprite) && !generator->swordSprite.empty());

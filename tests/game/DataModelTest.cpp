@@ -243,7 +243,8 @@ TEST(DataModel, SceneValuesReachTypedFields) {
     auto spartan = soldier->getComponent<phalanx::SpartanHandler>();
     EXPECT_EQ(spartan->spartanType, phalanx::SpartanHandler::SpartanType::spear);
     EXPECT_EQ(spartan->overrider.get(), soldier->getComponent<phalanx::AnimatorCverrider>().get());
-    EXPECT_EQ(spartan->overrideControllers, (std::vector<std::string>{"anim/SpearAttack", "anim/SwordAttack"}));
+    EXPECT_EQ(spartan->overrideControllers,
+              (std::vector<px::AnimatorOverride>{px::AnimatorOverride("anim/SpearAttack"), px::AnimatorOverride("anim/SwordAttack")}));
 
     EXPECT_EQ(px::scene().find("Catapult")->getComponent<phalanx::CatapultHandler>()->camShake.get(),
               camera->getComponent<phalanx::CameraShake>().get());

@@ -6,6 +6,7 @@
 #include "platform/content/Registry.h"
 #include "platform/content/Template.h"
 #include "platform/core/Behaviour.h"
+#include "platform/fx/ParticleEffect.h"
 #include "platform/ui/Widgets.h"
 
 #include <string>
@@ -51,8 +52,8 @@ public:
     int resourceCtr = 0;
     px::Ref<px::Text> resourceTxt;
     // Particle effects played while a shield is converted.
-    px::Ref<px::GameObject> smokeFx;
-    px::Ref<px::GameObject> flameFx;
+    px::Ref<px::ParticleEffect> smokeFx;
+    px::Ref<px::ParticleEffect> flameFx;
 
     // Bindable: starts the production routine.
     void StartProduction();

@@ -1,5 +1,10 @@
 #include "game/units/AnimatorCverrider.h"
 
 namespace phalanx {
+
+void AnimatorCverrider::awake() {
+    if (!myAnim) myAnim = gameObject().getComponent<px::Animator>();
+}
+
 PX_REGISTER_COMPONENT(AnimatorCverrider);
 }  // namespace phalanx

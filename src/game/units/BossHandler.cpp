@@ -6,7 +6,7 @@ namespace phalanx {
 
 PX_REGISTER_COMPONENT(BossHandler);
 
-void BossHandler::Taunt() { myAnim->getComponent<px::Animator>()->play("Taunt"); }
+void BossHandler::Taunt() { myAnim->play("Taunt"); }
 
 // Behaviour comes with the unit's own work.
 void BossHandler::Attacked() {}

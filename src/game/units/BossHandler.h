@@ -6,7 +6,12 @@
 #include "platform/content/Registry.h"
 #include "platform/content/Template.h"
 #include "platform/core/Behaviour.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Math.h"
+#include "platform/fx/ParticleEffect.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/ui/Widgets.h"
 
 namespace phalanx {
@@ -22,12 +27,12 @@ public:
     px::Ref<GameManager> gameManager;
     float BossHealth = 30.0f;
     float BossMaxHealth = 30.0f;
-    // Own animator, rigid body, navigation agent and body volume: named by the object that carries
-    // each, until the engine offers references to those components.
-    px::Ref<px::GameObject> myAnim;
-    px::Ref<px::GameObject> myRb;
-    px::Ref<px::GameObject> myAgent;
-    px::Ref<px::GameObject> myCollider;
+    // Own animator, rigid body (not used), navigation agent (switched off at death; the boss moves
+    // by direct steps) and body volume (switched off at death).
+    px::Ref<px::Animator> myAnim;
+    px::Ref<px::Rigidbody> myRb;
+    px::Ref<px::NavAgent> myAgent;
+    px::Ref<px::CapsuleCollider> myCollider;
     px::Ref<px::GameObject> target;
     // Current target: the hero, a soldier or a chariot.
     px::Ref<px::GameObject> myTarget;
@@ -61,7 +66,7 @@ public:
     // The level's capture area, shown once the body has sunk.
     px::Ref<px::GameObject> captureArea;
     // Particle effect of the taunt.
-    px::Ref<px::GameObject> tauntFX;
+    px::Ref<px::ParticleEffect> tauntFX;
 
     // Plays the animator state "Taunt"; the camera calls it when it first arrives at the boss.
     void Taunt();

@@ -4,10 +4,15 @@
 // direct steps and throwing both riders' spears together.
 #include "game/level/GameManager.h"
 #include "game/units/AnimatorCverrider.h"
+#include "platform/anim/Animator.h"
 #include "platform/content/Registry.h"
 #include "platform/content/Template.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
+#include "platform/fx/ParticleEffect.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 
 #include <string>
 #include <vector>
@@ -24,21 +29,22 @@ public:
     // The level controller on the object "GameManager", found when the chariot starts.
     px::Ref<GameManager> gameManager;
     int SpartanHealth = 5;
-    // Animators of the chariot, the horse ("isRunning") and the two riders ("isAttacking"), and its
-    // rigid body, navigation agent and body volume: named by the object that carries each, until the
-    // engine offers references to those components.
-    px::Ref<px::GameObject> myAnim;
-    px::Ref<px::GameObject> horseAnim;
-    px::Ref<px::GameObject> sp1Anim;
-    px::Ref<px::GameObject> sp2Anim;
-    px::Ref<px::GameObject> myRb;
-    px::Ref<px::GameObject> myAgent;
-    px::Ref<px::GameObject> myCollider;
+    // Animators of the chariot (not used), the horse ("isRunning") and the two riders
+    // ("isAttacking"); its rigid body and body volume (not used) and its navigation agent (switched
+    // off at death; the chariot moves by direct steps).
+    px::Ref<px::Animator> myAnim;
+    px::Ref<px::Animator> horseAnim;
+    px::Ref<px::Animator> sp1Anim;
+    px::Ref<px::Animator> sp2Anim;
+    px::Ref<px::Rigidbody> myRb;
+    px::Ref<px::NavAgent> myAgent;
+    px::Ref<px::CapsuleCollider> myCollider;
     // A dead chariot keeps its shields.
     px::Ref<px::GameObject> myShield;
     px::Ref<px::GameObject> myshield2;
-    px::Ref<px::GameObject> spearRb;
-    px::Ref<px::GameObject> spearCollider;
+    // Not used by any operation.
+    px::Ref<px::Rigidbody> spearRb;
+    px::Ref<px::Collider> spearCollider;
     // Held spears of riders 1 and 2, and the spears each threw last.
     px::Ref<px::GameObject> mySpear;
     px::Ref<px::GameObject> mySpear2;
@@ -68,8 +74,8 @@ public:
     // Rider 1's and rider 2's override components; rider 1 receives the attack set.
     px::Ref<AnimatorCverrider> overrider;
     px::Ref<AnimatorCverrider> overrider2;
-    // Animation override sets by resource path: 0 the spear attack.
-    std::vector<std::string> overrideControllers;
+    // Animation override sets: 0 the spear attack.
+    std::vector<px::AnimatorOverride> overrideControllers;
     // Riders' weapons: element 0 the spear, shown at start; weapon element 1 is a hit volume.
     std::vector<px::Ref<px::GameObject>> weapon;
     std::vector<px::Ref<px::GameObject>> weapon2;

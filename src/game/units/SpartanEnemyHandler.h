@@ -4,10 +4,15 @@
 // and at death leaves the enemy list and drops an enemy shield.
 #include "game/level/GameManager.h"
 #include "game/units/AnimatorCverrider.h"
+#include "platform/anim/Animator.h"
 #include "platform/content/Registry.h"
 #include "platform/content/Template.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
+#include "platform/fx/ParticleEffect.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 
 #include <string>
 #include <vector>
@@ -35,13 +40,12 @@ public:
     // The level controller on the object "GameManager", found when the enemy starts.
     px::Ref<GameManager> gameManager;
     int SpartanHealth = 6;
-    // Own animator, rigid body, navigation agent and body volume: named by the object that carries
-    // each, until the engine offers references to those components. The agent is only switched off
-    // at death; the enemy moves by direct steps.
-    px::Ref<px::GameObject> myAnim;
-    px::Ref<px::GameObject> myRb;
-    px::Ref<px::GameObject> myAgent;
-    px::Ref<px::GameObject> myCollider;
+    // Own animator, rigid body (not used), navigation agent and body volume. The agent is only
+    // switched off at death; the enemy moves by direct steps.
+    px::Ref<px::Animator> myAnim;
+    px::Ref<px::Rigidbody> myRb;
+    px::Ref<px::NavAgent> myAgent;
+    px::Ref<px::CapsuleCollider> myCollider;
     px::Ref<px::GameObject> myShield;
     px::Ref<px::GameObject> mySpear;
     // The most recently thrown spear.
@@ -73,8 +77,8 @@ public:
     bool isOnIdle = true;
     bool goBackToPos = false;
     px::Ref<AnimatorCverrider> overrider;
-    // Animation override sets by resource path: 0 the spear attack, 1 the sword attack.
-    std::vector<std::string> overrideControllers;
+    // Animation override sets: 0 the spear attack, 1 the sword attack.
+    std::vector<px::AnimatorOverride> overrideControllers;
     // Element 0 the spear model, element 1 the sword with its hit volume.
     std::vector<px::Ref<px::GameObject>> weapon;
     // Helmet grade, 0 to 7; sets the health.

@@ -4,10 +4,15 @@
 // sinks and is removed.
 #include "game/level/GameManager.h"
 #include "game/units/AnimatorCverrider.h"
+#include "platform/anim/Animator.h"
 #include "platform/content/Registry.h"
 #include "platform/content/Template.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
+#include "platform/fx/ParticleEffect.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/gfx/MeshRenderer.h"
 
 #include <string>
@@ -28,16 +33,17 @@ public:
     // The level controller on the object "GameManager", found when the soldier starts.
     px::Ref<GameManager> gameManager;
     int SpartanHealth = 4;
-    // Own animator, rigid body, navigation agent and body volume: named by the object that carries
-    // each, until the engine offers references to those components.
-    px::Ref<px::GameObject> myAnim;
-    px::Ref<px::GameObject> myRb;
-    px::Ref<px::GameObject> myAgent;
-    px::Ref<px::GameObject> myCollider;
+    // Own animator, rigid body (not used), navigation agent (walking to targets) and body volume
+    // (switched off at death).
+    px::Ref<px::Animator> myAnim;
+    px::Ref<px::Rigidbody> myRb;
+    px::Ref<px::NavAgent> myAgent;
+    px::Ref<px::CapsuleCollider> myCollider;
     // The carried shield, dropped as a pickup at death.
     px::Ref<px::GameObject> myShield;
-    px::Ref<px::GameObject> spearRb;
-    px::Ref<px::GameObject> spearCollider;
+    // Not used by any operation.
+    px::Ref<px::Rigidbody> spearRb;
+    px::Ref<px::Collider> spearCollider;
     // The spear held in the hand, hidden while a thrown one flies.
     px::Ref<px::GameObject> mySpear;
     // The most recently thrown spear.
@@ -64,8 +70,8 @@ public:
     // Hit effect spawned on every hit.
     px::Template bloodFx;
     px::Ref<AnimatorCverrider> overrider;
-    // Animation override sets by resource path: 0 the spear attack, 1 the sword attack.
-    std::vector<std::string> overrideControllers;
+    // Animation override sets: 0 the spear attack, 1 the sword attack.
+    std::vector<px::AnimatorOverride> overrideControllers;
     // Element 1 is the sword, with its hit volume and PlayerWeaponHandler.
     std::vector<px::Ref<px::GameObject>> weapon;
     std::vector<px::Ref<px::GameObject>> spartanHelmet;
@@ -81,7 +87,7 @@ public:
     // Inside the hero's power-up circle: the weapon deals double damage.
     bool isOnPowerUp = false;
     // Particle effect played when the soldier has fetched a weapon crate.
-    px::Ref<px::GameObject> upgradeWeaponFx;
+    px::Ref<px::ParticleEffect> upgradeWeaponFx;
     px::Ref<px::GameObject> spearHandler;
     px::Ref<px::GameObject> swordHandler;
     // The final stop after the last target has been done.
