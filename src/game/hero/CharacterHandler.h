@@ -148,8 +148,6 @@ private:
     // leaves the joystick taking touches.
     void loseHealth(float health, bool keepTouches);
     void stopForCatapultHint();
-    // Runs a siege weapon's shot; a weapon that offers none is reported.
-    void fireSiegeWeapon(px::Behaviour& weapon, const char* operation);
 };
 
 }  // namespace phalanx

@@ -5,8 +5,6 @@
 #include "game/siege/ArrowRainHandler.h"
 #include "game/siege/CatapultHandler.h"
 #include "game/units/EnemySpearHandler.h"
-#include "platform/content/Registry.h"
-#include "platform/services/Log.h"
 #include "platform/tween/Tweens.h"
 
 namespace phalanx {
@@ -31,18 +29,11 @@ void CharacterHandler::onTriggerEnter(px::Collider& other) {
 
     if (c.compareTag("CatapultTrigger")) {
         if (level.catapultTutorial->activeSelf()) hideHint(*level.catapultTutorial);
-        if (catapultHandler->canFire && !level.enemyList.empty()) fireSiegeWeapon(*catapultHandler, "CatapultHandler.Fire");
+        if (catapultHandler->canFire && !level.enemyList.empty()) catapultHandler->Fire();
     }
-    if (c.compareTag("ArrowRainTrigger") && arrowRainHandler->canFire) fireSiegeWeapon(*arrowRainHandler, "ArrowRainHandler.Fire");
+    if (c.compareTag("ArrowRainTrigger") && arrowRainHandler->canFire) arrowRainHandler->Fire();
 
     if (c.compareTag("CaptureArea")) level.Capture();
-}
-
-void CharacterHandler::fireSiegeWeapon(px::Behaviour& weapon, const char* operation) {
-    // The siege weapons offer their shot as an operation of their component.
-    if (!px::registry().invoke(weapon.gameObject(), operation))
-        px::log().error("{} (CharacterHandler) onTriggerEnter: {} offers no \"{}\"", gameObject().path(), weapon.gameObject().path(),
-                        operation);
 }
 
 }  // namespace phalanx

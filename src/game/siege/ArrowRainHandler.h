@@ -50,6 +50,10 @@ public:
     px::Ref<px::GameObject> CatapultTrigger;
     px::Ref<px::GameObject> lockPanel;
 
+    // The shot, asked for by the hero when he walks into the firing zone while the weapon is loaded.
+    // Virtual so that a test can stand in for the weapon and see the call.
+    virtual void Fire();
+
     static void describe(px::Fields<ArrowRainHandler>& f) {
         f.field("gameManager", &ArrowRainHandler::gameManager)
             .field("camFollow", &ArrowRainHandler::camFollow)

@@ -47,6 +47,10 @@ public:
     px::Ref<px::GameObject> CatapultTrigger;
     px::Ref<px::GameObject> lockPanel;
 
+    // The shot, asked for by the hero when he walks into the firing zone while the weapon is loaded.
+    // Virtual so that a test can stand in for the weapon and see the call.
+    virtual void Fire();
+
     static void describe(px::Fields<CatapultHandler>& f) {
         f.field("gameManager", &CatapultHandler::gameManager)
             .field("camShake", &CatapultHandler::camShake)
