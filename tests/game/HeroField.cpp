@@ -75,11 +75,7 @@ px::GameObject& HeroField::bossAt(px::Vec3 at, float health) {
 }
 
 px::GameObject& HeroField::looseShield(const std::string& templatePath, px::Vec3 at) {
-    px::GameObject& s = px::instantiate(px::Template(templatePath), at, px::Quat::identity());
-    auto& trigger = s.addComponent<px::SphereCollider>();
-    trigger.isTrigger = true;
-    trigger.radius = 0.4f;
-    return s;
+    return px::instantiate(px::Template(templatePath), at, px::Quat::identity());
 }
 
 }  // namespace test

@@ -56,7 +56,7 @@ protected:
     px::GameObject& enemyAt(px::Vec3 at, int health = 6);
     // The boss at a point, listed as the level's boss target.
     px::GameObject& bossAt(px::Vec3 at, float health = 30);
-    // A loose shield of either kind lying at a point, with the trigger it is picked up by.
+    // A loose shield of either kind lying at a point, as its template makes it (with its own trigger).
     px::GameObject& looseShield(const std::string& templatePath, px::Vec3 at);
 
     phalanx::CharacterHandler* hero_ = nullptr;

@@ -40,9 +40,13 @@ protected:
         trigger.isTrigger = true;
         trigger.size = {1.6f, 1.2f, 1.6f};
         trigger.center = {0, 0.6f, 0};
-        for (int i = 0; i < own + enemy; ++i)
-            px::instantiate(px::Template(i < own ? kOwn : kEnemy), at + px::Vec3{0, 0.05f + 0.07f * i, 0}, px::Quat::identity(), &pile)
-                .name = "Shield" + std::to_string(i);
+        // As in the level's pile, the shields' own triggers are off: they come with the pile.
+        for (int i = 0; i < own + enemy; ++i) {
+            px::GameObject& s = px::instantiate(px::Template(i < own ? kOwn : kEnemy), at + px::Vec3{0, 0.05f + 0.07f * i, 0},
+                                                px::Quat::identity(), &pile);
+            s.name = "Shield" + std::to_string(i);
+            s.getComponent<px::SphereCollider>()->setEnabled(false);
+        }
         px::scene().createObject("Arrow", &pile);
         auto& box = px::scene().createObject("PandorasBox", &pile);
         box.transform().setLocalPosition({0, 1.2f, 0});
@@ -52,6 +56,24 @@ protected:
         return pile;
     }
 };
+
+// Each loose shield template carries the trigger that the hero's capsule meets: walking over one takes it.
+TEST_F(HeroStack, ALooseShieldOfEitherKindIsTakenByWalkingOverIt) {
+    struct Case {
+        const char* path;
+        const char* counter;
+    };
+    for (const Case& c : {Case{kOwn, kPlayerCount}, Case{kEnemy, kEnemyCount}}) {
+        SCOPED_TRACE(c.path);
+        reload();
+        px::GameObject& shield = looseShield(c.path, {0, 0.05f, 2});
+        begin();
+        pull({0, 100});
+        walkUpUntilCarried(shield);
+        EXPECT_EQ(text(c.counter), "1");
+        EXPECT_EQ(shield.tag, "Untagged");
+    }
+}
 
 TEST_F(HeroStack, LooseOwnShieldsStackOnHisBackAndTheCounterRisesAsEachIsTaken) {
     std::vector<px::GameObject*> shields;
