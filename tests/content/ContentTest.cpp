@@ -26,8 +26,10 @@
 #include "game/units/SpartanEnemyHandler.h"
 #include "game/units/SpartanHandler.h"
 #include "game/units/WallHandler.h"
+#include "platform/anim/Animator.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Scene.h"
+#include "platform/fx/ParticleEffect.h"
 #include "platform/gfx/MeshRenderer.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavMeshSource.h"
@@ -216,6 +218,14 @@ TEST_F(LevelScene, HeroJoystickAndHudAreLaidOutAsTheirComponentsRead) {
 
     auto joystick = px::scene().findObjectOfType<phalanx::Controls>(true);
     ASSERT_TRUE(joystick);
+    // The ring's rest place is anchored on the HUD, so it stays where the thumb expects at any size.
+    auto ring = joystick->outerJoyStick->getComponent<px::RectTransform>();
+    ASSERT_TRUE(ring);
+    EXPECT_EQ(ring->anchorMin, ring->anchorMax);
+    EXPECT_EQ(ring->anchorMin.y, 0) << "measured from the bottom of the screen";
+    EXPECT_GT(ring->anchoredPosition.y, ring->sizeDelta.y / 2) << "the whole ring on the screen";
+    EXPECT_TRUE(carries(hero->mySwordCollider->gameObject(), "PlayerWeaponHandler"));
+    EXPECT_EQ(hero->mySwordCollider->gameObject().tag, "CharacterSword");
     EXPECT_EQ(joystick->innerJoyStick->parent(), joystick->outerJoyStick.get()) << "the knob is a child of the ring";
     EXPECT_EQ(&joystick->gameObject().child(0), joystick->outerJoyStick.get());
     EXPECT_FALSE(joystick->outerJoyStick->activeSelf());
@@ -910,6 +920,150 @@ TEST(Templates, EnemiesCarryTheWeaponsThatTheAlliesAndTheHeroReactTo) {
 
     px::GameObject& wall = px::instantiate(px::Template("templates/Wall"));
     EXPECT_TRUE(wall.getComponent<phalanx::WallHandler>()->wallDebris);
+}
+
+// Every part that a pose track of the animator's clips turns is there below the animator's object.
+void expectPosedPartsExist(const px::Animator& anim) {
+    const auto& data = anim.controller.data();
+    ASSERT_TRUE(data);
+    std::vector<const px::AnimationClip*> clips;
+    for (const auto& [name, clip] : data->clips) clips.push_back(&clip);
+    for (const px::AnimatorOverride& set : {anim.overrideController})
+        if (set)
+            for (const auto& own : set.data()->ownClips) clips.push_back(own.get());
+    for (const px::AnimationClip* clip : clips)
+        for (const px::PoseTrack& track : clip->pose)
+            if (!track.child.empty()) {
+                EXPECT_TRUE(anim.gameObject().transform().find(track.child))
+                    << anim.gameObject().path() << ": clip " << clip->name << " turns " << track.child;
+            }
+}
+
+// The units hold references to their own animator, body, volume and agent, their animators play the
+// controllers whose parts their models have, and their override sets are made for those controllers.
+TEST(Templates, UnitsReferTheirOwnAnimatorBodyVolumeAndAgent) {
+    struct Unit {
+        const char* path;
+        const char* controller;
+        std::function<std::vector<const px::Behaviour*>(px::GameObject&)> refs;  // animator, body, volume, agent
+        std::function<std::vector<px::AnimatorOverride>(px::GameObject&)> sets;
+    };
+    auto own = [](auto h) {
+        return std::vector<const px::Behaviour*>{h->myAnim.get(), h->myRb.get(), h->myCollider.get(), h->myAgent.get()};
+    };
+    const Unit units[] = {
+        {"templates/SpartanSpear", "anim/Soldier", [&](px::GameObject& o) { return own(o.getComponent<phalanx::SpartanHandler>()); },
+         [](px::GameObject& o) { return o.getComponent<phalanx::SpartanHandler>()->overrideControllers; }},
+        {"templates/SpartanSword", "anim/Soldier", [&](px::GameObject& o) { return own(o.getComponent<phalanx::SpartanHandler>()); },
+         [](px::GameObject& o) { return o.getComponent<phalanx::SpartanHandler>()->overrideControllers; }},
+        {"templates/EnemySoldier", "anim/Soldier", [&](px::GameObject& o) { return own(o.getComponent<phalanx::SpartanEnemyHandler>()); },
+         [](px::GameObject& o) { return o.getComponent<phalanx::SpartanEnemyHandler>()->overrideControllers; }},
+        {"templates/Boss", "anim/Boss", [&](px::GameObject& o) { return own(o.getComponent<phalanx::BossHandler>()); },
+         [](px::GameObject&) { return std::vector<px::AnimatorOverride>{}; }},
+        {"templates/Chariot", "", [&](px::GameObject& o) { return own(o.getComponent<phalanx::ChariotHandler>()); },
+         [](px::GameObject& o) { return o.getComponent<phalanx::ChariotHandler>()->overrideControllers; }},
+        {"templates/Chariot2", "", [&](px::GameObject& o) { return own(o.getComponent<phalanx::ChariotHandler>()); },
+         [](px::GameObject& o) { return o.getComponent<phalanx::ChariotHandler>()->overrideControllers; }},
+    };
+    for (const Unit& u : units) {
+        SCOPED_TRACE(u.path);
+        test::resetEngine();
+        px::GameObject& o = px::instantiate(px::Template(u.path));
+        for (const px::Behaviour* b : u.refs(o)) {
+            ASSERT_TRUE(b);
+            EXPECT_EQ(&b->gameObject(), &o);
+        }
+        auto anim = o.getComponent<px::Animator>();
+        ASSERT_TRUE(anim);
+        EXPECT_EQ(anim->controller.path(), u.controller);
+        if (anim->controller) expectPosedPartsExist(*anim);
+        if (auto overrider = o.getComponent<phalanx::AnimatorCverrider>()) {
+            EXPECT_EQ(overrider->myAnim, anim);
+        }
+        for (const px::AnimatorOverride& set : u.sets(o)) {
+            ASSERT_TRUE(set.data()) << set.path();
+            EXPECT_EQ(set.data()->controller->path, "anim/Soldier") << set.path();
+        }
+    }
+    // The chariot's horse and riders play their own controllers on the parts they have.
+    for (const char* path : {"templates/Chariot", "templates/Chariot2"}) {
+        SCOPED_TRACE(path);
+        test::resetEngine();
+        px::GameObject& o = px::instantiate(px::Template(path));
+        auto c = o.getComponent<phalanx::ChariotHandler>();
+        ASSERT_TRUE(c->horseAnim && c->sp1Anim && c->sp2Anim);
+        EXPECT_EQ(&c->horseAnim->gameObject(), &o.child(0));
+        EXPECT_EQ(c->horseAnim->controller.path(), "anim/Horse");
+        EXPECT_EQ(&c->sp1Anim->gameObject(), &c->overrider->gameObject());
+        EXPECT_EQ(&c->sp2Anim->gameObject(), &c->overrider2->gameObject());
+        for (auto* a : {c->horseAnim.get(), c->sp1Anim.get(), c->sp2Anim.get()}) expectPosedPartsExist(*a);
+        c->sp1Anim->setOverride(c->overrideControllers[0]);
+        expectPosedPartsExist(*c->sp1Anim);
+    }
+}
+
+// Effects are particle effects: those played by code wait for their call, those made per hit or per
+// landing burst once and destroy themselves, and those shown by switching their object on play then.
+TEST(Templates, EffectsPlayWhenTheGameAsksAndOneShotsCleanUpAfterThemselves) {
+    struct Effect {
+        const char* what;
+        std::function<px::ParticleEffect*(px::GameObject&)> find;
+        const char* path;
+        bool playOnAwake, loop, destroyWhenDone;
+    };
+    auto root = [](px::GameObject& o) { return o.getComponent<px::ParticleEffect>().get(); };
+    const Effect effects[] = {
+        {"blood", root, "templates/BloodFx", true, false, true},
+        {"boulder smoke", root, "templates/BoulderSmoke", true, false, true},
+        {"hearts", root, "templates/HeartFx", true, true, false},
+        {"upgrade", [](px::GameObject& o) { return o.getComponent<phalanx::SpartanHandler>()->upgradeWeaponFx.get(); }, "templates/SpartanSpear", false, false, false},
+        {"upgrade", [](px::GameObject& o) { return o.getComponent<phalanx::SpartanHandler>()->upgradeWeaponFx.get(); }, "templates/SpartanSword", false, false, false},
+        {"taunt", [](px::GameObject& o) { return o.getComponent<phalanx::BossHandler>()->tauntFX.get(); }, "templates/Boss", false, false, false},
+        {"smoke", [](px::GameObject& o) { return o.getComponent<phalanx::GeneratorHandler>()->smokeFx.get(); }, "templates/WeaponGenerator", false, true, false},
+        {"flame", [](px::GameObject& o) { return o.getComponent<phalanx::GeneratorHandler>()->flameFx.get(); }, "templates/WeaponGenerator", false, true, false},
+        {"rank-up", [](px::GameObject& o) { return o.getComponent<phalanx::CharacterHandler>()->rankUpFx.get(); }, "templates/Player", false, false, false},
+        {"heal", [](px::GameObject& o) { return o.getComponent<phalanx::CharacterHandler>()->healFx->getComponent<px::ParticleEffect>().get(); }, "templates/Player", true, true, false},
+    };
+    for (const Effect& e : effects) {
+        SCOPED_TRACE(std::string(e.what) + " in " + e.path);
+        test::resetEngine();
+        px::GameObject& o = px::instantiate(px::Template(e.path));
+        px::ParticleEffect* fx = e.find(o);
+        ASSERT_TRUE(fx);
+        EXPECT_EQ(fx->playOnAwake, e.playOnAwake);
+        EXPECT_EQ(fx->loop, e.loop);
+        EXPECT_EQ(fx->destroyWhenDone, e.destroyWhenDone);
+        EXPECT_GT(fx->lifetime, 0);
+        EXPECT_TRUE(fx->burst > 0 || fx->rate > 0);
+    }
+    // A copy of the blood effect is gone a second after it was placed.
+    test::resetEngine();
+    px::Ref<px::GameObject> blood(px::instantiate(px::Template("templates/BloodFx")));
+    test::step(60);
+    EXPECT_FALSE(blood);
+}
+
+// Loose shields are picked up through their own trigger; the pile's shields come with the pile.
+TEST(Templates, LooseShieldsCarryAPickupTriggerThatThePilesSwitchOff) {
+    for (const char* path : {"templates/ArmyShield", "templates/EnemyShield"}) {
+        SCOPED_TRACE(path);
+        test::resetEngine();
+        auto trigger = px::instantiate(px::Template(path)).getComponent<px::Collider>();
+        ASSERT_TRUE(trigger);
+        EXPECT_TRUE(trigger->isTrigger);
+        EXPECT_TRUE(trigger->enabled());
+    }
+    test::resetEngine();
+    px::GameObject& pile = px::instantiate(px::Template("templates/ShieldPile"));
+    int shields = 0;
+    for (auto* s : pile.children()) {
+        if (s->name.find("Shield") == std::string::npos) continue;
+        ++shields;
+        auto trigger = s->getComponent<px::Collider>();
+        ASSERT_TRUE(trigger) << s->name;
+        EXPECT_FALSE(trigger->enabled()) << s->name;
+    }
+    EXPECT_GT(shields, 1);
 }
 
 TEST(Layouts, EachLevelHasEnemySoldiersGrowingInNumberAndStrength) {
