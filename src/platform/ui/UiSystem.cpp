@@ -124,6 +124,8 @@ UiSystem::Frame UiSystem::rootFrame(const Canvas& canvas) const {
     return f;
 }
 
+Rect UiSystem::canvasArea(const Canvas& canvas) const { return rootFrame(canvas).rect; }
+
 UiSystem::Frame UiSystem::childFrame(const Frame& parent, const RectTransform& rt) {
     const Rect& p = parent.rect;
     Vec2 anchorMin = p.min + mul(p.size, rt.anchorMin);
@@ -200,7 +202,7 @@ std::vector<Canvas*> UiSystem::canvases() const {
 
 std::vector<UiElement> UiSystem::elements(const Canvas& canvas) const {
     std::vector<UiElement> out;
-    auto visit = [&](GameObject& o, RectTransform& rt, const Frame& f) { out.push_back({&o, &rt, f.rect}); };
+    auto visit = [&](GameObject& o, RectTransform& rt, const Frame& f) { out.push_back({&o, &rt, f.rect, f.unit}); };
     walk(canvas, canvas.gameObject(), rootFrame(canvas), visit);
     return out;
 }

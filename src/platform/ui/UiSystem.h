@@ -34,6 +34,9 @@ struct UiElement {
     GameObject* object = nullptr;
     RectTransform* rect = nullptr;
     Rect area;  // canvas units, relative to the canvas's rectangle origin
+    // Canvas units per unit of this element's own, after its local scale and those above it (a label
+    // in a half-size panel has its font at half size).
+    Vec2 unit{1, 1};
 };
 
 class UiSystem : public System {
@@ -47,6 +50,11 @@ public:
     void refreshCanvases();
     // Screen pixels per canvas unit for this canvas on the current screen (1 for world space).
     float scaleFactorFor(const Canvas& canvas) const;
+
+    // The canvas's own rectangle in canvas units: the whole screen from its bottom-left for a screen-space
+    // canvas; for a world-space canvas its RectTransform's sizeDelta about the pivot, centred on the
+    // object (100 x 100 without a RectTransform).
+    Rect canvasArea(const Canvas& canvas) const;
 
     // The canvas an object belongs to: the nearest Canvas on it or above it; nullptr outside any.
     Canvas* canvasOf(const GameObject& object) const;

@@ -17,7 +17,7 @@ class Canvas : public Behaviour {
 public:
     enum RenderMode { ScreenSpace = 0, WorldSpace = 1 };
     // How scaleFactor follows the screen, from the ratios of screen to reference width and height:
-    // Balanced takes their geometric mean (what the renderer draws with), Shrink the smaller one so the
+    // Balanced takes their geometric mean (the default), Shrink the smaller one so the
     // whole reference layout is always on screen, the others one side only.
     enum ScaleMode { Balanced = 0, Shrink = 1, MatchWidth = 2, MatchHeight = 3 };
     RenderMode renderMode = ScreenSpace;
@@ -59,7 +59,7 @@ public:
 };
 
 // A picture or plain rectangle filling its RectTransform. A filled image shows fillAmount (0..1) of
-// itself: from the left (Horizontal) or clockwise from the top (Radial360).
+// itself: from the left (Horizontal) or clockwise from the bottom (Radial360).
 // With raycastTarget it takes pointer events, even when fully transparent (a touch panel).
 class Image : public Behaviour {
 public:
