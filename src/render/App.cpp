@@ -4,7 +4,6 @@
 #include "platform/content/Resources.h"
 #include "platform/core/Input.h"
 #include "platform/core/Scene.h"
-#include "platform/core/Time.h"
 #include "platform/services/Log.h"
 #include "render/FrameTimer.h"
 #include "render/Image.h"
@@ -102,9 +101,9 @@ int runWindowed(const app::Options& options) {
             session.step(static_cast<float>(frameSeconds));
             double simMs = millisecondsSince(simStart);
 
+            // Drawn at the size the frame's input and UI layout used, so the HUD is where touches hit it.
             auto drawStart = Clock::now();
-            size = window.drawableSize();
-            DrawList& list = walker.build(px::scene(), size, px::time().deltaTime);
+            DrawList& list = walker.build();
             if (overlay) list.overlay = timer.overlay(size.width, size.height, renderer.stats().drawCalls);
             renderer.draw(list, size);
             double drawMs = millisecondsSince(drawStart);
@@ -146,10 +145,10 @@ int runScreenshot(const app::Options& options) {
         // Every frame is drawn, as in the window, though only the last is read back.
         for (long long i = 0; i + 1 < frames; ++i) {
             session.step(o.frameTime);
-            renderer.drawOffscreen(walker.build(px::scene(), size, px::time().deltaTime), size);
+            renderer.drawOffscreen(walker.build(), size);
         }
         if (frames > 0) session.step(o.frameTime);
-        Image image = renderer.drawToImage(walker.build(px::scene(), size, frames > 0 ? px::time().deltaTime : 0.0f), size);
+        Image image = renderer.drawToImage(walker.build(), size);
         writePng(o.screenshot, image);
         std::cout << "phalanx: wrote " << o.screenshot << " (" << size.width << "x" << size.height << ", " << frames
                   << " frames)\n";

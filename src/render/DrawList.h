@@ -1,6 +1,7 @@
 #pragma once
 // What the renderer draws in one frame, described without the engine: meshes with world matrices and
 // materials, sprites, particles, world-space canvases, the screen-space HUD, the camera and the light.
+// Everything in it is read from the engine as it stands; drawing moves or simulates nothing.
 // The scene walk (SceneDrawList) fills one from the live scene; tests and tools can fill one by hand.
 #include "render/MeshBuilder.h"
 #include "render/RenderMath.h"
@@ -29,10 +30,14 @@ struct DirectionalLight {
 
 struct MeshItem {
     Shape shape = Shape::Box;
-    Mat4 world;
-    Color color;  // alpha below 1 draws the mesh see-through, after the solid ones
+    Mat4 world;  // with the pose of an animator above it, if any
+    // Material N colours part N of the shape (MeshBuilder.h: the box's top is part 1); a part with no
+    // material of its own takes material 0. Alpha below 1 draws a part see-through, after the solid ones.
+    std::vector<Color> materials{Color{}};
     std::string texture;  // a sprite name; empty for none
     bool castShadows = true;
+
+    Color material(size_t part) const { return part < materials.size() ? materials[part] : materials.empty() ? Color{} : materials[0]; }
 };
 
 struct SpriteItem {
@@ -43,10 +48,10 @@ struct SpriteItem {
     bool faceCamera = false;
 };
 
+// One particle, facing the camera.
 struct ParticleItem {
     Vec3 position;
     float size = 0.2f;  // world units across
-    float rotation = 0;  // degrees about the view axis
     Color color;
     std::string sprite = "softCircle";
     bool additive = false;
@@ -90,12 +95,11 @@ struct DrawList {
     DirectionalLight light;
     std::vector<MeshItem> meshes;
     std::vector<SpriteItem> sprites;
-    std::vector<ParticleItem> particles;  // simulated ones are appended by ParticleSimulator
+    std::vector<ParticleItem> particles;  // as the engine's effects simulated them
     std::vector<WorldCanvasItem> worldCanvases;
-    // The screen-space canvas: rectangles in canvas units, `hudScale` drawable pixels per unit.
+    // The screen-space canvases in drawing order, rectangles in drawable pixels (px::ui()'s layout).
     std::vector<UiItem> hud;
-    float hudScale = 0.5f;
-    // Drawn last in drawable pixels (the frame-time overlay).
+    // Drawn last, also in drawable pixels (the frame-time overlay).
     std::vector<UiItem> overlay;
 };
 

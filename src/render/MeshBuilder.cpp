@@ -30,6 +30,19 @@ public:
         triangle(a, c, d);
     }
 
+    // Closes the current part: the indices added since the previous one.
+    void endPart() {
+        std::uint32_t first = data.parts.empty() ? 0 : data.parts.back().firstIndex + data.parts.back().indexCount;
+        data.parts.push_back({first, static_cast<std::uint32_t>(data.indices.size()) - first});
+    }
+
+    // The finished mesh; what was not closed into a part yet becomes the last part.
+    MeshData take() {
+        std::uint32_t covered = data.parts.empty() ? 0 : data.parts.back().firstIndex + data.parts.back().indexCount;
+        if (data.parts.empty() || covered < data.indices.size()) endPart();
+        return std::move(data);
+    }
+
     // A surface of revolution about Y. Each profile point is (radius, height) with its normal in the
     // (radial, up) plane; neighbouring points make one band of quads.
     struct ProfilePoint {
@@ -101,12 +114,14 @@ MeshData buildBox() {
     struct Face {
         Vec3 normal, u, v;
     };
+    // The sides and the bottom (part 0), then the top (part 1).
     const Face faces[] = {
         {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
-        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
-        {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
+        {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
+        {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},  {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},
     };
     for (const Face& f : faces) {
+        if (f.normal.y > 0) b.endPart();
         Vec3 c = f.normal * 0.5f;
         auto corner = [&](float su, float sv) { return c + f.u * (0.5f * su) + f.v * (0.5f * sv); };
         std::uint32_t a = b.vertex(corner(-1, -1), f.normal, {0, 0});
@@ -115,7 +130,7 @@ MeshData buildBox() {
         std::uint32_t d = b.vertex(corner(-1, 1), f.normal, {0, 1});
         b.quad(a, bb, cc, d);
     }
-    return std::move(b.data);
+    return b.take();
 }
 
 MeshData buildSphere(int segments) {
@@ -129,7 +144,7 @@ MeshData buildSphere(int segments) {
         profile.push_back({0.5f * r, 0.5f * y, r, y, t});
     }
     b.lathe(profile, segments);
-    return std::move(b.data);
+    return b.take();
 }
 
 MeshData buildCylinder(int segments) {
@@ -137,7 +152,7 @@ MeshData buildCylinder(int segments) {
     b.lathe({{0.5f, -0.5f, 1, 0, 0}, {0.5f, 0.5f, 1, 0, 1}}, segments);
     b.disc(0.5f, 0.5f, 1, segments);
     b.disc(0.5f, -0.5f, -1, segments);
-    return std::move(b.data);
+    return b.take();
 }
 
 MeshData buildCapsule(int segments) {
@@ -157,7 +172,7 @@ MeshData buildCapsule(int segments) {
         profile.push_back({0.5f * r, py, r, y, (py + 1) / 2});
     }
     b.lathe(profile, segments);
-    return std::move(b.data);
+    return b.take();
 }
 
 MeshData buildCone(int segments) {
@@ -166,7 +181,7 @@ MeshData buildCone(int segments) {
     Vec3 n = Vec3{1, 0.5f, 0}.normalized();
     b.lathe({{0.5f, -0.5f, n.x, n.y, 0}, {0.0f, 0.5f, n.x, n.y, 1}}, segments);
     b.disc(0.5f, -0.5f, -1, segments);
-    return std::move(b.data);
+    return b.take();
 }
 
 MeshData buildPlane() {
@@ -177,7 +192,7 @@ MeshData buildPlane() {
     std::uint32_t d = b.vertex({0.5f, 0, 0.5f}, up, {1, 1});
     std::uint32_t e = b.vertex({-0.5f, 0, 0.5f}, up, {0, 1});
     b.quad(a, c, d, e);
-    return std::move(b.data);
+    return b.take();
 }
 
 MeshData buildQuad() {
@@ -188,7 +203,7 @@ MeshData buildQuad() {
     std::uint32_t d = b.vertex({0.5f, 0.5f, 0}, back, {1, 1});
     std::uint32_t e = b.vertex({-0.5f, 0.5f, 0}, back, {0, 1});
     b.quad(a, c, d, e);
-    return std::move(b.data);
+    return b.take();
 }
 
 }  // namespace render

@@ -8,6 +8,9 @@
 //   plane    1 x 1 in the XZ plane, facing +Y
 //   quad     1 x 1 in the XY plane, facing -Z (towards a camera looking along +Z): sprites and labels
 // Triangles are wound so that cross(b - a, c - a) points out of the surface.
+// A mesh is split into parts, each drawn with the material of its index: the box has two, part 0 its
+// sides and bottom, part 1 its top face (a tile's face over its grout, the ground's colour band over
+// its earth); every other shape is one part.
 #include "render/RenderMath.h"
 
 #include <cstdint>
@@ -23,9 +26,16 @@ struct Vertex {
     Vec2 uv;
 };
 
+// A run of the index list drawn with one material.
+struct MeshPart {
+    std::uint32_t firstIndex = 0;
+    std::uint32_t indexCount = 0;
+};
+
 struct MeshData {
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;
+    std::vector<MeshPart> parts;  // in material order, together covering every index once
 };
 
 enum class Shape { Box, Sphere, Cylinder, Capsule, Cone, Plane, Quad };

@@ -191,11 +191,10 @@ void Renderer::Impl::drawFrame(const DrawList& list, PixelSize size) {
     canvasPass(list, cam);
 
     glDisable(GL_DEPTH_TEST);
-    float scale = list.hudScale > 0 ? list.hudScale : 1;
+    const Mat4 pixels = Mat4::ortho(0, static_cast<float>(size.width), 0, static_cast<float>(size.height), -1, 1);
     for (const UiItem& item : list.hud) emitUi(item);
-    flush(Mat4::ortho(0, size.width / scale, 0, size.height / scale, -1, 1));
     for (const UiItem& item : list.overlay) emitUi(item);
-    flush(Mat4::ortho(0, static_cast<float>(size.width), 0, static_cast<float>(size.height), -1, 1));
+    flush(pixels);
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -215,29 +214,43 @@ void Renderer::Impl::shadowPass(const DrawList& list, const ShadowFrame& shadow)
     depth.use();
     depth.set("u_lightViewProj", shadow.viewProj);
     for (const MeshItem& m : list.meshes) {
-        if (!m.castShadows || m.color.a < 0.5f) continue;
+        if (!m.castShadows) continue;
+        const gl::GpuMesh& mesh = *meshes[static_cast<size_t>(m.shape)];
         depth.set("u_model", m.world);
-        meshes[static_cast<size_t>(m.shape)]->draw();
-        ++stats.drawCalls;
+        // Mostly see-through parts cast no shadow.
+        for (size_t part = 0; part < mesh.partCount(); ++part) {
+            if (m.material(part).a < 0.5f) continue;
+            mesh.drawPart(part);
+            ++stats.drawCalls;
+        }
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 void Renderer::Impl::meshPass(const DrawList& list, const CameraFrame& cam, const ShadowFrame& shadow, bool transparent) {
-    std::vector<const MeshItem*> items;
+    // Each part of each mesh is drawn with its own material, solid ones in this pass or see-through ones.
+    struct PartDraw {
+        const MeshItem* item;
+        size_t part;
+    };
+    std::vector<PartDraw> items;
     for (const MeshItem& m : list.meshes) {
-        bool seeThrough = m.color.a < 0.999f;
-        if (seeThrough == transparent && m.color.a > 0.001f) items.push_back(&m);
+        size_t parts = meshes[static_cast<size_t>(m.shape)]->partCount();
+        for (size_t part = 0; part < parts; ++part) {
+            float alpha = m.material(part).a;
+            bool seeThrough = alpha < 0.999f;
+            if (seeThrough == transparent && alpha > 0.001f) items.push_back({&m, part});
+        }
     }
     if (items.empty()) return;
     if (transparent) {
         // Far to near, so nearer see-through faces blend over farther ones.
-        std::stable_sort(items.begin(), items.end(), [&](const MeshItem* a, const MeshItem* b) {
-            return cam.depthOf(a->world.column(3)) > cam.depthOf(b->world.column(3));
+        std::stable_sort(items.begin(), items.end(), [&](const PartDraw& a, const PartDraw& b) {
+            return cam.depthOf(a.item->world.column(3)) > cam.depthOf(b.item->world.column(3));
         });
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     } else {
-        std::stable_sort(items.begin(), items.end(), [](const MeshItem* a, const MeshItem* b) { return a->shape < b->shape; });
+        std::stable_sort(items.begin(), items.end(), [](const PartDraw& a, const PartDraw& b) { return a.item->shape < b.item->shape; });
     }
     const DirectionalLight& light = list.light;
     lit.use();
@@ -254,19 +267,24 @@ void Renderer::Impl::meshPass(const DrawList& list, const CameraFrame& cam, cons
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap.texture());
     glActiveTexture(GL_TEXTURE0);
-    for (const MeshItem* m : items) {
-        lit.set("u_model", m->world);
-        lit.set("u_normalMatrix", m->world.inverse().transposed());
-        lit.set("u_color", m->color);
-        if (!m->texture.empty()) {
-            glBindTexture(GL_TEXTURE_2D, sprites.texture(m->texture).texture.id());
-            lit.set("u_useTexture", 1.0f);
-        } else {
-            lit.set("u_useTexture", 0.0f);
+    const MeshItem* current = nullptr;
+    for (const PartDraw& d : items) {
+        const MeshItem* m = d.item;
+        if (m != current) {
+            current = m;
+            lit.set("u_model", m->world);
+            lit.set("u_normalMatrix", m->world.inverse().transposed());
+            if (!m->texture.empty()) {
+                glBindTexture(GL_TEXTURE_2D, sprites.texture(m->texture).texture.id());
+                lit.set("u_useTexture", 1.0f);
+            } else {
+                lit.set("u_useTexture", 0.0f);
+            }
+            ++stats.meshes;
         }
-        meshes[static_cast<size_t>(m->shape)]->draw();
+        lit.set("u_color", m->material(d.part));
+        meshes[static_cast<size_t>(m->shape)]->drawPart(d.part);
         ++stats.drawCalls;
-        ++stats.meshes;
     }
 }
 
@@ -310,9 +328,8 @@ void Renderer::Impl::particlePass(const DrawList& list, const CameraFrame& cam) 
     });
     static const Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (const ParticleItem* p : items) {
-        float half = p->size / 2, a = p->rotation * kDegToRad;
-        Vec3 r = (cam.right * std::cos(a) + cam.up * std::sin(a)) * half;
-        Vec3 u = (cam.up * std::cos(a) - cam.right * std::sin(a)) * half;
+        float half = p->size / 2;
+        Vec3 r = cam.right * half, u = cam.up * half;
         const Vec3 corners[4] = {p->position - r - u, p->position + r - u, p->position + r + u, p->position - r + u};
         batch.quad(sprites.sprite(p->sprite).texture.id(), p->additive ? gl::Blend::Additive : gl::Blend::Alpha, corners, uvs,
                    p->color);

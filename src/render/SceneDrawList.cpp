@@ -1,13 +1,13 @@
 #include "render/SceneDrawList.h"
 
+#include "platform/anim/Animator.h"
 #include "platform/core/Scene.h"
+#include "platform/fx/ParticleEffect.h"
 #include "platform/gfx/MeshRenderer.h"
 #include "platform/services/Log.h"
-#include "platform/ui/Widgets.h"
-#include "render/UiLayout.h"
+#include "platform/ui/UiSystem.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace render {
 
@@ -17,10 +17,7 @@ Vec3 toRender(px::Vec3 v) { return {v.x, v.y, v.z}; }
 Vec2 toRender(px::Vec2 v) { return {v.x, v.y}; }
 Quat toRender(px::Quat q) { return {q.x, q.y, q.z, q.w}; }
 Color toRender(px::Color c) { return {c.r, c.g, c.b, c.a}; }
-
-Mat4 localMatrix(const px::Transform& t) {
-    return Mat4::trs(toRender(t.localPosition()), toRender(t.localRotation()), toRender(t.localScale()));
-}
+px::Vec3 toEngine(Vec3 v) { return {v.x, v.y, v.z}; }
 
 template <class T>
 const T* enabledComponent(const px::GameObject& o) {
@@ -47,73 +44,57 @@ FillMethod toRender(px::Image::FillMethod m) {
     return FillMethod::None;
 }
 
-// Lays out one canvas subtree: each active object's rectangle inside its parent's, then its image and
-// its text, children after their parent so they draw on top.
-void layoutUi(const px::GameObject& o, const Rect& parent, Vec2 inheritedScale, float unitsToOutput, std::vector<UiItem>& out) {
-    Rect rect = parent;
-    Vec2 scale = inheritedScale;
-    if (const auto* rt = enabledComponent<px::RectTransform>(o)) {
-        px::Vec3 ls = o.transform().localScale();
-        RectPlacement placement{toRender(rt->anchorMin), toRender(rt->anchorMax), toRender(rt->pivot),
-                      {rt->anchoredPosition.x * inheritedScale.x, rt->anchoredPosition.y * inheritedScale.y},
-                      {rt->sizeDelta.x * inheritedScale.x, rt->sizeDelta.y * inheritedScale.y},
-                      {ls.x, ls.y}};
-        rect = resolveRect(parent, placement);
-        scale = {inheritedScale.x * ls.x, inheritedScale.y * ls.y};
-    }
-    Rect outRect{rect.x * unitsToOutput, rect.y * unitsToOutput, rect.width * unitsToOutput, rect.height * unitsToOutput};
-    if (const auto* image = enabledComponent<px::Image>(o)) {
-        UiItem item;
-        item.kind = UiItem::Kind::Image;
-        item.rect = outRect;
-        item.color = toRender(image->color);
-        item.sprite = image->sprite;
-        item.fill = toRender(image->fillMethod);
-        item.fillAmount = image->fillAmount;
-        out.push_back(std::move(item));
-    }
-    if (const auto* text = enabledComponent<px::Text>(o)) {
-        UiItem item;
-        item.kind = UiItem::Kind::Text;
-        item.rect = outRect;
-        item.color = toRender(text->color);
-        item.text = text->text;
-        item.fontSize = text->fontSize * std::min(scale.x, scale.y) * unitsToOutput;
-        item.align = toRender(text->alignment);
-        item.bold = text->bold;
-        // Light text gets a thin dark outline so it reads over the bright battlefield.
-        float luminance = 0.3f * item.color.r + 0.59f * item.color.g + 0.11f * item.color.b;
-        item.outline = luminance > 0.5f ? item.fontSize * 0.06f : 0.0f;
-        out.push_back(std::move(item));
-    }
-    for (const px::GameObject* child : o.children())
-        if (child->activeSelf()) layoutUi(*child, rect, scale, unitsToOutput, out);
+UiItem imageItem(const px::Image& image, const Rect& rect) {
+    UiItem item;
+    item.kind = UiItem::Kind::Image;
+    item.rect = rect;
+    item.color = toRender(image.color);
+    item.sprite = image.sprite;
+    item.fill = toRender(image.fillMethod);
+    item.fillAmount = image.fillAmount;
+    return item;
+}
+
+UiItem textItem(const px::Text& text, const Rect& rect, float fontScale) {
+    UiItem item;
+    item.kind = UiItem::Kind::Text;
+    item.rect = rect;
+    item.color = toRender(text.color);
+    item.text = text.text;
+    item.fontSize = text.fontSize * fontScale;
+    item.align = toRender(text.alignment);
+    item.bold = text.bold;
+    // Light text gets a thin dark outline so it reads over the bright battlefield.
+    float luminance = 0.3f * item.color.r + 0.59f * item.color.g + 0.11f * item.color.b;
+    item.outline = luminance > 0.5f ? item.fontSize * 0.06f : 0.0f;
+    return item;
+}
+
+// One laid-out element's image and text; `scale` turns its canvas units into the output's units.
+void addElement(const px::UiElement& e, float scale, std::vector<UiItem>& out) {
+    const Rect rect{e.area.min.x * scale, e.area.min.y * scale, e.area.size.x * scale, e.area.size.y * scale};
+    if (const auto* image = enabledComponent<px::Image>(*e.object)) out.push_back(imageItem(*image, rect));
+    if (const auto* text = enabledComponent<px::Text>(*e.object)) out.push_back(textItem(*text, rect, std::min(e.unit.x, e.unit.y) * scale));
 }
 
 }  // namespace
-
-float canvasScale(PixelSize screen, Vec2 reference) {
-    if (reference.x <= 0 || reference.y <= 0 || screen.width <= 0 || screen.height <= 0) return 1;
-    return std::sqrt((static_cast<float>(screen.width) / reference.x) * (static_cast<float>(screen.height) / reference.y));
-}
 
 void SceneDrawList::reportOnce(const std::string& key, const std::string& message) {
     if (reported_.insert(key).second) px::log().error("{}", message);
 }
 
-DrawList& SceneDrawList::build(const px::Scene& scene, PixelSize screen, float dt) {
-    screen_ = screen;
+DrawList& SceneDrawList::build() {
+    const px::Scene& scene = px::scene();
     list_.meshes.clear();
     list_.sprites.clear();
     list_.particles.clear();
     list_.worldCanvases.clear();
     list_.hud.clear();
     list_.overlay.clear();
-    list_.hudScale = 1;  // screen canvases are laid out straight into pixels
-    canvases_.clear();
-    emitters_.clear();
+    poses_.clear();
+    canvasWorlds_.clear();
 
-    // The camera first: world-space canvases turn to face it during the walk.
+    // The camera first: world-space canvases turn to face it.
     list_.camera = CameraView{};
     bool haveCamera = false;
     const px::GameObject* cameraObject = scene.find("MainCamera");
@@ -143,23 +124,54 @@ DrawList& SceneDrawList::build(const px::Scene& scene, PixelSize screen, float d
     }
 
     for (const px::GameObject* root : scene.roots())
-        if (root->activeSelf() && !root->destroyed()) walk(*root, Mat4::identity());
-
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](const PendingCanvas& a, const PendingCanvas& b) { return a.sortOrder < b.sortOrder; });
-    for (const PendingCanvas& c : canvases_) addCanvas(*c.object, c.world);
-    particles_.update(emitters_, dt, list_.particles);
+        if (root->activeSelf() && !root->destroyed()) walk(*root, Mat4::identity(), false);
+    addCanvases();
     return list_;
 }
 
-void SceneDrawList::walk(const px::GameObject& o, const Mat4& parentWorld) {
-    Mat4 world = parentWorld * localMatrix(o.transform());
-
-    if (const auto* canvas = enabledComponent<px::Canvas>(o)) {
-        // A canvas subtree is drawn as UI, not as world objects.
-        canvases_.push_back({&o, world, canvas->sortOrder, static_cast<long long>(canvases_.size())});
-        return;
+void SceneDrawList::collectPose(const px::Animator& animator) {
+    for (const px::PoseValue& v : animator.pose()) {
+        const px::Transform* part = animator.transform().find(v.child);
+        if (!part) {
+            reportOnce("pose:" + animator.gameObject().path() + "/" + v.child,
+                       "Animator on '" + animator.gameObject().path() + "': the pose moves \"" + v.child +
+                           "\", which is not a child of it; that part is drawn at rest");
+            continue;
+        }
+        Pose& pose = poses_[&part->gameObject()];
+        if (v.property == px::PoseProperty::Rotation) pose.rotation = pose.rotation + toRender(v.value);
+        else pose.offset = pose.offset + toRender(v.value);
     }
+}
+
+Mat4 SceneDrawList::localMatrix(const px::GameObject& o) const {
+    const px::Transform& t = o.transform();
+    Vec3 position = toRender(t.localPosition());
+    Quat rotation = toRender(t.localRotation());
+    if (auto it = poses_.find(&o); it != poses_.end()) {
+        position = position + it->second.offset;
+        rotation = rotation * toRender(px::Quat::euler(toEngine(it->second.rotation)));
+    }
+    return Mat4::trs(position, rotation, toRender(t.localScale()));
+}
+
+void SceneDrawList::walk(const px::GameObject& o, const Mat4& parentWorld, bool inCanvas) {
+    // The animator's pose can move the object itself (""), so it is read before the object's matrix.
+    if (const auto* animator = enabledComponent<px::Animator>(o)) collectPose(*animator);
+    Mat4 world = parentWorld * localMatrix(o);
+
+    // A canvas subtree is drawn as UI (addCanvases), not as world objects; the walk goes on through it
+    // only for the world matrices of the canvases inside it.
+    if (const auto* canvas = enabledComponent<px::Canvas>(o)) {
+        canvasWorlds_[canvas] = world;
+        inCanvas = true;
+    }
+    if (!inCanvas) addRenderers(o, world);
+    for (const px::GameObject* child : o.children())
+        if (child->activeSelf() && !child->destroyed()) walk(*child, world, inCanvas);
+}
+
+void SceneDrawList::addRenderers(const px::GameObject& o, const Mat4& world) {
     for (auto& c : o.components()) {
         if (!c->enabled()) continue;
         if (const auto* mr = dynamic_cast<const px::MeshRenderer*>(c.get())) {
@@ -172,48 +184,52 @@ void SceneDrawList::walk(const px::GameObject& o, const Mat4& parentWorld) {
             MeshItem item;
             item.shape = *shape;
             item.world = world;
-            item.color = mr->materials.empty() ? Color{} : toRender(mr->materials.front());
+            item.materials.clear();
+            for (const px::Color& m : mr->materials) item.materials.push_back(toRender(m));
+            if (item.materials.empty()) item.materials.push_back(Color{});
             item.texture = mr->texture;
             item.castShadows = mr->castShadows;
             list_.meshes.push_back(std::move(item));
         } else if (const auto* sr = dynamic_cast<const px::SpriteRenderer*>(c.get())) {
             list_.sprites.push_back({sr->sprite, world, toRender(sr->size), toRender(sr->color), sr->faceCamera});
+        } else if (const auto* fx = dynamic_cast<const px::ParticleEffect*>(c.get())) {
+            // Particles live in world space: the effect's own matrix does not move them.
+            for (const px::Particle& p : fx->particles()) {
+                ParticleItem item;
+                item.position = toRender(p.position);
+                item.size = p.size;
+                item.color = toRender(p.color);
+                list_.particles.push_back(std::move(item));
+            }
         }
     }
-    for (const px::GameObject* child : o.children())
-        if (child->activeSelf() && !child->destroyed()) walk(*child, world);
 }
 
-void SceneDrawList::addCanvas(const px::GameObject& o, const Mat4& world) {
-    const auto* canvas = enabledComponent<px::Canvas>(o);
-    if (canvas->renderMode == px::Canvas::ScreenSpace) {
-        float scale = canvasScale(screen_, toRender(canvas->referenceResolution));
-        // The canvas spans the screen in its own units; its children lay out inside that.
-        Rect screenRect{0, 0, static_cast<float>(screen_.width) / scale, static_cast<float>(screen_.height) / scale};
-        for (const px::GameObject* child : o.children())
-            if (child->activeSelf()) layoutUi(*child, screenRect, {1, 1}, scale, list_.hud);
-        return;
+void SceneDrawList::addCanvases() {
+    px::UiSystem& ui = px::ui();
+    for (const px::Canvas* canvas : ui.canvases()) {
+        if (canvas->renderMode == px::Canvas::ScreenSpace) {
+            float pixels = ui.scaleFactorFor(*canvas);
+            for (const px::UiElement& e : ui.elements(*canvas)) addElement(e, pixels, list_.hud);
+            continue;
+        }
+        // World space: a plane at the canvas object, turned to face the camera, worldScale world units
+        // per canvas unit. A canvas the walk did not reach (below a destroyed object) is not drawn.
+        auto found = canvasWorlds_.find(canvas);
+        if (found == canvasWorlds_.end()) continue;
+        const Mat4& world = found->second;
+        Vec3 position = world.column(3);
+        float sx = world.column(0).length(), sy = world.column(1).length();
+        WorldCanvasItem item;
+        item.world = Mat4::trs(position, list_.camera.rotation, {canvas->worldScale * sx, canvas->worldScale * sy, 1});
+        // The canvas object's own image is its background.
+        if (const auto* image = enabledComponent<px::Image>(canvas->gameObject())) {
+            px::Rect area = ui.canvasArea(*canvas);
+            item.items.push_back(imageItem(*image, {area.min.x, area.min.y, area.size.x, area.size.y}));
+        }
+        for (const px::UiElement& e : ui.elements(*canvas)) addElement(e, 1, item.items);
+        list_.worldCanvases.push_back(std::move(item));
     }
-    // World space: centred on the object, turned to face the camera, worldScale world units per unit.
-    Rect rect{-50, -50, 100, 100};
-    if (const auto* rt = enabledComponent<px::RectTransform>(o))
-        rect = {-rt->sizeDelta.x * rt->pivot.x, -rt->sizeDelta.y * rt->pivot.y, rt->sizeDelta.x, rt->sizeDelta.y};
-    Vec3 position = world.column(3);
-    float sx = world.column(0).length(), sy = world.column(1).length();
-    WorldCanvasItem item;
-    item.world = Mat4::trs(position, list_.camera.rotation, {canvas->worldScale * sx, canvas->worldScale * sy, 1});
-    if (const auto* image = enabledComponent<px::Image>(o)) {
-        UiItem bg;
-        bg.rect = rect;
-        bg.color = toRender(image->color);
-        bg.sprite = image->sprite;
-        bg.fill = toRender(image->fillMethod);
-        bg.fillAmount = image->fillAmount;
-        item.items.push_back(std::move(bg));
-    }
-    for (const px::GameObject* child : o.children())
-        if (child->activeSelf()) layoutUi(*child, rect, {1, 1}, 1, item.items);
-    list_.worldCanvases.push_back(std::move(item));
 }
 
 }  // namespace render

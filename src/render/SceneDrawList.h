@@ -1,50 +1,50 @@
 #pragma once
 // Reads the live scene into a DrawList: the active objects' mesh and sprite renderers with their world
-// matrices, the camera on "MainCamera", the first active light, world-space canvases facing the
-// camera and the screen-space canvases laid out at the screen's size. It only reads the scene.
+// matrices (posed by their animators), the particles the engine's effects simulated, the camera on
+// "MainCamera", the first active light, and the canvases as px::ui() lays them out, so every rectangle
+// is drawn where a pointer hits it. It only reads the scene: poses are applied to the matrices it
+// computes, never to the transforms.
 #include "render/DrawList.h"
-#include "render/Particles.h"
-#include "render/Window.h"
 
 #include <set>
 #include <string>
+#include <unordered_map>
 
 namespace px {
-class Scene;
+class Animator;
+class Canvas;
 class GameObject;
 }  // namespace px
 
 namespace render {
 
-// Drawable pixels per reference unit for a screen of this size: the geometric mean of the width and
-// height ratios, so a portrait layout keeps its look on screens a little wider or taller than 9:16.
-float canvasScale(PixelSize screen, Vec2 referenceResolution);
-
 class SceneDrawList {
 public:
-    // Rebuilds the list for the scene as it is now, for a screen of the given size in pixels; particles
-    // advance by dt seconds of game time.
-    DrawList& build(const px::Scene& scene, PixelSize screen, float dt);
+    // Rebuilds the list for px::scene() as it is now. The HUD is laid out for px::input().screenSize
+    // (the window sets it to the drawable size every frame), as the UI system hit-tests it.
+    DrawList& build();
     const DrawList& list() const { return list_; }
 
 private:
-    void walk(const px::GameObject& object, const Mat4& parentWorld);
-    void addCanvas(const px::GameObject& canvasObject, const Mat4& world);
+    // The pose an object gets from the animators above it: Euler degrees on top of its rotation and an
+    // offset added to its local position.
+    struct Pose {
+        Vec3 rotation;
+        Vec3 offset;
+    };
+    void collectPose(const px::Animator& animator);
+    Mat4 localMatrix(const px::GameObject& object) const;
+    void walk(const px::GameObject& object, const Mat4& parentWorld, bool inCanvas);
+    // The object's mesh and sprite renderers and its effect's particles.
+    void addRenderers(const px::GameObject& object, const Mat4& world);
+    void addCanvases();
     void reportOnce(const std::string& key, const std::string& message);
 
     DrawList list_;
-    PixelSize screen_;
     std::set<std::string> reported_;
-    // Particle emitters found in the walk; the effects room's component adds one per playing effect.
-    std::vector<EmitterItem> emitters_;
-    ParticleSimulator particles_;
-    struct PendingCanvas {
-        const px::GameObject* object;
-        Mat4 world;
-        int sortOrder;
-        long long order;
-    };
-    std::vector<PendingCanvas> canvases_;
+    std::unordered_map<const px::GameObject*, Pose> poses_;
+    // World matrices of the canvases met in the walk, for the world-space ones.
+    std::unordered_map<const px::Canvas*, Mat4> canvasWorlds_;
 };
 
 }  // namespace render

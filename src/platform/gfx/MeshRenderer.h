@@ -14,8 +14,12 @@ public:
     // box 1 x 1 x 1; sphere diameter 1; cylinder diameter 1, height 1; capsule diameter 1, height 2;
     // cone base diameter 1 at y -0.5, apex at +0.5; plane 1 x 1 facing +Y; quad 1 x 1 facing -Z.
     std::string mesh = "box";
-    // Material colours; a mesh uses the first, and index N is what "material N" of the renderer means.
-    std::vector<Color> materials{Color::white()};
+    // Material colours: index N is "material N". Material N colours part N of the mesh and a part with
+    // no material of its own takes material 0. A box has two parts: part 0 its four sides and its bottom,
+    // part 1 its top face (a tile's face over its grout, a wall's tips, the ground's colour band over
+    // its earth); every other mesh is one part, all material 0. Alpha below 1 draws a part see-through.
+    // (Sized, not braced: GCC 12 warns falsely about a braced list here wherever it is inlined.)
+    std::vector<Color> materials = std::vector<Color>(1, Color::white());
     std::string texture;  // optional: a resource path of a PNG ("textures/Wood"), or a built-in sprite name
     bool castShadows = true;
 

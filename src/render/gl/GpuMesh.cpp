@@ -1,12 +1,13 @@
 #include "render/gl/GpuMesh.h"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace render::gl {
 
 GpuMesh::GpuMesh(const MeshData& data)
     : vao_(VertexArray::create()), vertices_(Buffer::create()), indices_(Buffer::create()),
-      indexCount_(static_cast<GLsizei>(data.indices.size())) {
+      indexCount_(static_cast<GLsizei>(data.indices.size())), parts_(data.parts) {
     glBindVertexArray(vao_.id());
     glBindBuffer(GL_ARRAY_BUFFER, vertices_.id());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)), data.vertices.data(),
@@ -26,6 +27,13 @@ GpuMesh::GpuMesh(const MeshData& data)
 void GpuMesh::draw() const {
     glBindVertexArray(vao_.id());
     glDrawElements(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr);
+}
+
+void GpuMesh::drawPart(size_t part) const {
+    const MeshPart& p = parts_.at(part);
+    glBindVertexArray(vao_.id());
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(p.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(p.firstIndex) * sizeof(std::uint32_t)));
 }
 
 }  // namespace render::gl

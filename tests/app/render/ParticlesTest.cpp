@@ -1,128 +1,99 @@
-// The renderer's particle simulation: bursts, steady rates, one-shot and looping emission, lifetimes,
-// gravity, replays and forgotten emitters.
+// Particles as the renderer draws them: exactly the particles the engine's effects simulated, where,
+// how big and in what colour the engine left them. Building the draw list moves nothing, a moved effect
+// leaves its particles behind, and a one-shot effect's particles go with its object.
 #ifdef PHALANX_HAS_RENDER
 
-#include "render/Particles.h"
+#include "platform/core/Scene.h"
+#include "platform/fx/ParticleEffect.h"
+#include "platform/gfx/MeshRenderer.h"
+#include "render/SceneDrawList.h"
+#include "support/Engine.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using render::EmitterItem;
-using render::ParticleItem;
-using render::ParticleSimulator;
-
-EmitterItem emitter(std::uint64_t id) {
-    EmitterItem e;
-    e.id = id;
-    e.playing = true;
-    e.playCount = 1;
-    e.params.rate = 0;
-    e.params.lifetime = 1;
-    e.params.speed = 0;
-    return e;
+px::ParticleEffect& sparks(px::Vec3 at) {
+    px::scene().createObject("MainCamera").addComponent<px::Camera>();
+    auto& o = px::scene().createObject("Sparks");
+    o.transform().setPosition(at);
+    auto& fx = o.addComponent<px::ParticleEffect>();
+    fx.burst = 12;
+    fx.rate = 20;
+    fx.lifetime = 0.5f;
+    fx.speed = 3;
+    fx.spread = 60;
+    fx.gravity = 9;
+    fx.size = 0.4f;
+    fx.endSize = 0.1f;
+    fx.startColor = {1, 0.5f, 0, 1};
+    fx.endColor = {1, 0, 0, 0};
+    return fx;
 }
 
-// Runs the simulator for `frames` steps of dt and returns the particles of the last one.
-std::vector<ParticleItem> run(ParticleSimulator& sim, const std::vector<EmitterItem>& emitters, int frames, float dt = 0.05f) {
-    std::vector<ParticleItem> out;
-    for (int i = 0; i < frames; ++i) {
-        out.clear();
-        sim.update(emitters, dt, out);
-    }
-    return out;
-}
-
-TEST(Particles, EmissionFollowsBurstRateDurationAndLifetime) {
-    struct Case {
-        const char* what;
-        int burst;
-        float rate, duration, lifetime;
-        bool loop;
-        int frames;  // of 0.05 s
-        size_t minAlive, maxAlive;
-    };
-    // Lifetimes vary by +-20 %, so counts near a lifetime's end have a range.
-    const Case cases[] = {
-        {"a burst appears at once", 12, 0, 1, 1, false, 1, 12, 12},
-        {"a burst is gone after its lifetime", 12, 0, 1, 0.5f, false, 20, 0, 0},
-        {"a steady rate emits rate x time", 0, 40, 10, 10, false, 20, 39, 41},
-        {"a one-shot stops after its duration", 0, 40, 0.5f, 10, false, 40, 19, 21},
-        {"a loop keeps emitting past its duration", 0, 40, 0.5f, 10, true, 40, 79, 81},
-        {"old particles die while new ones come", 0, 100, 10, 0.5f, false, 40, 40, 60},
-    };
-    for (const Case& c : cases) {
-        ParticleSimulator sim;
-        EmitterItem e = emitter(1);
-        e.params.burst = c.burst;
-        e.params.rate = c.rate;
-        e.params.duration = c.duration;
-        e.params.lifetime = c.lifetime;
-        e.params.loop = c.loop;
-        auto out = run(sim, {e}, c.frames);
-        EXPECT_GE(out.size(), c.minAlive) << c.what;
-        EXPECT_LE(out.size(), c.maxAlive) << c.what;
+void expectDrawnAsSimulated(const render::DrawList& list, const px::ParticleEffect& fx) {
+    const auto& simulated = fx.particles();
+    ASSERT_EQ(list.particles.size(), simulated.size());
+    for (size_t i = 0; i < simulated.size(); ++i) {
+        const render::ParticleItem& drawn = list.particles[i];
+        const px::Particle& p = simulated[i];
+        EXPECT_EQ(drawn.position.x, p.position.x);
+        EXPECT_EQ(drawn.position.y, p.position.y);
+        EXPECT_EQ(drawn.position.z, p.position.z);
+        EXPECT_EQ(drawn.size, p.size);
+        EXPECT_EQ(drawn.color.g, p.color.g);
+        EXPECT_EQ(drawn.color.a, p.color.a);
     }
 }
 
-TEST(Particles, MoveAlongTheEmitterUpAndFallWithGravity) {
-    ParticleSimulator sim;
-    EmitterItem e = emitter(1);
-    e.world = render::Mat4::translation({3, 1, 0});
-    e.params.burst = 20;
-    e.params.spread = 0;
-    e.params.speed = 4;
-    auto out = run(sim, {e}, 5);  // 0.25 s
-    ASSERT_EQ(out.size(), 20u);
-    for (const ParticleItem& p : out) {
-        EXPECT_NEAR(p.position.x, 3, 1e-4f);
-        EXPECT_GT(p.position.y, 1 + 0.7f);  // at least 0.75 x speed x 0.25 s upwards
-    }
-
-    ParticleSimulator falling;
-    e.params.speed = 0;
-    e.params.gravity = 10;
-    out = run(falling, {e}, 4);  // 0.2 s, integrated per frame
-    ASSERT_FALSE(out.empty());
-    EXPECT_LT(out[0].position.y, 1 - 0.15f);
-    EXPECT_GT(out[0].position.y, 1 - 0.35f);
+TEST(Particles, TheDrawListHoldsWhatTheEngineSimulated) {
+    test::resetEngine();
+    auto& fx = sparks({2, 1, 3});
+    render::SceneDrawList walker;
+    test::step(10);
+    ASSERT_GT(fx.particles().size(), 12u) << "the burst and some of the rate";
+    expectDrawnAsSimulated(walker.build(), fx);
+    // Drawing twice, with no frame between, moves and ages nothing.
+    std::vector<px::Particle> before = fx.particles();
+    expectDrawnAsSimulated(walker.build(), fx);
+    ASSERT_EQ(fx.particles().size(), before.size());
+    EXPECT_EQ(fx.particles().back().position.y, before.back().position.y);
+    // Later frames: aged, fallen, faded, still exactly as simulated.
+    test::step(20);
+    expectDrawnAsSimulated(walker.build(), fx);
+    fx.stop();
+    test::step(40);
+    EXPECT_TRUE(walker.build().particles.empty()) << "every particle has lived its half second";
 }
 
-TEST(Particles, SizeAndColourGoFromStartToEnd) {
-    ParticleSimulator sim;
-    EmitterItem e = emitter(1);
-    e.params.burst = 1;
-    e.params.lifetime = 100;  // so the particle's age share stays small and known
-    e.params.startSize = 1;
-    e.params.endSize = 0;
-    e.params.startColor = {1, 0, 0, 1};
-    e.params.endColor = {0, 0, 1, 0};
-    auto first = run(sim, {e}, 1);
-    ASSERT_EQ(first.size(), 1u);
-    EXPECT_GT(first[0].size, 0.99f);
-    EXPECT_GT(first[0].color.r, 0.99f);
-    std::vector<ParticleItem> later;
-    sim.update({e}, 40, later);  // well past half of any lifetime in 80..120 s
-    ASSERT_EQ(later.size(), 1u);
-    EXPECT_LT(later[0].size, 0.65f);
-    EXPECT_LT(later[0].color.r, 0.65f);
-    EXPECT_GT(later[0].color.b, 0.35f);
+TEST(Particles, AMovedEffectLeavesItsParticlesBehind) {
+    test::resetEngine();
+    auto& fx = sparks({0, 0, 0});
+    fx.rate = 0;
+    fx.gravity = 0;
+    fx.speed = 0;
+    fx.lifetime = 10;
+    test::step(2);
+    fx.transform().setPosition({5, 0, 0});
+    fx.transform().setEulerAngles({0, 90, 0});
+    render::SceneDrawList walker;
+    const render::DrawList& list = walker.build();
+    ASSERT_EQ(list.particles.size(), 12u);
+    for (const auto& p : list.particles) EXPECT_NEAR(p.position.x, 0, 1e-5f) << "drawn where they were born";
 }
 
-TEST(Particles, PlayAgainRestartsAndMissingEmittersAreForgotten) {
-    ParticleSimulator sim;
-    EmitterItem e = emitter(7);
-    e.params.burst = 5;
-    e.params.lifetime = 10;
-    EXPECT_EQ(run(sim, {e}, 3).size(), 5u);  // the same play: no second burst
-    e.playCount = 2;
-    EXPECT_EQ(run(sim, {e}, 1).size(), 10u);
-    e.playing = false;
-    e.playCount = 3;
-    EXPECT_EQ(run(sim, {e}, 1).size(), 10u) << "stopping keeps living particles but starts nothing";
-    EmitterItem other = emitter(8);
-    run(sim, {other}, 1);
-    EXPECT_EQ(sim.liveParticles(), 0u);
+TEST(Particles, AOneShotEffectGoesWithItsParticles) {
+    test::resetEngine();
+    auto& fx = sparks({0, 0, 0});
+    fx.rate = 0;
+    fx.duration = 0;
+    fx.destroyWhenDone = true;
+    render::SceneDrawList walker;
+    test::step();
+    EXPECT_EQ(walker.build().particles.size(), 12u);
+    test::step(60);
+    EXPECT_EQ(px::scene().find("Sparks"), nullptr);
+    EXPECT_TRUE(walker.build().particles.empty());
 }
 
 }  // namespace

@@ -1,8 +1,14 @@
 // The windowed renderer end to end: `phalanx --screenshot` draws a small fixture scene (a camera looking
-// straight down at shapes of known colours on a green ground, a ground sprite, a world-space label and a
-// HUD with text, an image and two fills) and the PNG shows each thing where the scene put it.
+// straight down at shapes of known colours on a green ground, a box with its top in a second material,
+// a burst of particles, a ground sprite, a world-space label, a HUD with text, an image and two fills,
+// and a second canvas that scales differently) and the PNG shows each thing where the scene put it.
+// The HUD is checked against px::ui() laying out the same scene in this process: what is drawn at a
+// rectangle is what a pointer there hits.
 #ifdef PHALANX_HAS_RENDER
 
+#include "platform/core/Input.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/UiSystem.h"
 #include "support/Engine.h"
 #include "support/Run.h"
 
@@ -69,8 +75,16 @@ struct Projection {
     }
 };
 
-// The HUD's reference canvas (1080 x 1920) scaled to the screen by the geometric mean of the ratios.
-float canvasScale(int width, int height) { return std::sqrt(width / 1080.0f * (height / 1920.0f)); }
+// Loads the fixture here with the picture's screen size, so px::ui() lays it out as the game did.
+void layOutFixture(int width, int height) {
+    test::resetEngine();
+    px::input().screenSize = {static_cast<float>(width), static_cast<float>(height)};
+    std::string error;
+    ASSERT_TRUE(px::scene().load(test::fixture("scenes/render.json"), &error)) << error;
+    test::step();
+}
+
+px::Rect screenRectOf(const char* path) { return px::ui().screenRect(*px::scene().findPath(path)->getComponent<px::RectTransform>()); }
 
 class Screenshot : public ::testing::TestWithParam<std::string> {
 protected:
@@ -126,6 +140,10 @@ TEST_P(Screenshot, ShowsWhatTheSceneHolds) {
         {"cyan ground sprite", 0, 0.02f, -1, {0, 1, 1}},
         {"magenta world-space label", 0, 2, -3.5f, {1, 0, 1}},
         {"green ground", 0, 0, 0.5f, {0.25f, 0.63f, 0.25f}},
+        {"two-material box: material 1 on its top", -1.4f, 2, -2.7f, {1, 1, 1}},
+        {"two-material box: material 0 on its side", -1.4f, 1, -2.2f, {1, 0.125f, 0.5f}},
+        {"particles the engine emitted", 1.6f, 1, 0.6f, {1, 0.5f, 0}},
+        {"ground beside the particles", 1.6f, 0, 1.5f, {0.25f, 0.63f, 0.25f}},
     };
     for (const Probe& p : probes) {
         auto [px, py] = cam.pixel(p.x, p.y, p.z);
@@ -145,8 +163,10 @@ TEST_P(Screenshot, ShowsWhatTheSceneHolds) {
     EXPECT_TRUE(sameHue(shadowed, {0.25f, 0.63f, 0.25f}) || brightness(shadowed) < 0.15f);
     EXPECT_LT(brightness(shadowed), 0.75f * brightness(lit)) << "no shadow behind the box";
 
-    // HUD, in reference units scaled to the screen. Canvas y runs up from the bottom.
-    float s = canvasScale(png.width, png.height);
+    // HUD, in reference units scaled to the screen as the UI system scales them. Canvas y runs up from
+    // the bottom.
+    layOutFixture(png.width, png.height);
+    float s = px::ui().scaleFactorFor(*px::scene().find("HUD")->getComponent<px::Canvas>());
     float canvasW = png.width / s;
     auto hudPixel = [&](float cx, float cy) {
         return std::pair<int, int>{static_cast<int>(cx * s), png.height - 1 - static_cast<int>(cy * s)};
@@ -194,6 +214,43 @@ TEST_P(Screenshot, ShowsWhatTheSceneHolds) {
         Rgb c = png.at(px, py);
         if (h.drawn) EXPECT_TRUE(sameHue(c, h.colour) && brightness(c) > 0.6f) << h.what << ": " << c.r << " " << c.g << " " << c.b;
         else EXPECT_TRUE(sameHue(c, {0.25f, 0.63f, 0.25f})) << h.what << " shows " << c.r << " " << c.g << " " << c.b;
+    }
+}
+
+TEST_P(Screenshot, TheHudIsDrawnWherePointersHitIt) {
+    Png png = shoot(GetParam(), "screenshot-hits");
+    if (skipped_) GTEST_SKIP() << "no display to render on (run under xvfb-run): " << skipReason_;
+    ASSERT_GT(png.width, 0) << "no PNG written";
+    layOutFixture(png.width, png.height);
+    // The badge on the default canvas and the pad on a canvas that shrinks to fit a square reference.
+    struct Element {
+        const char* path;
+        Rgb colour;
+    };
+    const Element elements[] = {{"HUD/Badge", {1, 0, 1}}, {"Pads/Pad", {0, 0, 1}}};
+    // Screen points are pixels from the bottom-left; the PNG's rows run from the top.
+    auto pixel = [&](float x, float y) { return png.at(static_cast<int>(x), png.height - 1 - static_cast<int>(y)); };
+    for (const Element& e : elements) {
+        const px::GameObject* object = px::scene().findPath(e.path);
+        px::Rect r = screenRectOf(e.path);
+        ASSERT_GT(r.size.x, 20) << e.path;
+        ASSERT_GT(r.size.y, 20) << e.path;
+        // Inside, 2 pixels in from each edge: drawn in the element's colour, and a touch hits it.
+        for (float fx : {0.0f, 0.5f, 1.0f})
+            for (float fy : {0.0f, 0.5f, 1.0f}) {
+                float x = r.min.x + 2 + (r.size.x - 4) * fx, y = r.min.y + 2 + (r.size.y - 4) * fy;
+                Rgb c = pixel(x, y);
+                EXPECT_TRUE(sameHue(c, e.colour)) << e.path << " not drawn at " << x << "," << y << ": " << c.r << " " << c.g << " " << c.b;
+                EXPECT_EQ(px::ui().raycast({x, y}), object) << e.path << " not hit at " << x << "," << y;
+            }
+        // Outside, 3 pixels beyond each edge: neither drawn nor hit.
+        const px::Vec2 outside[] = {{r.min.x - 3, r.center().y}, {r.max().x + 3, r.center().y},
+                                    {r.center().x, r.min.y - 3}, {r.center().x, r.max().y + 3}};
+        for (px::Vec2 p : outside) {
+            Rgb c = pixel(p.x, p.y);
+            EXPECT_FALSE(sameHue(c, e.colour)) << e.path << " drawn beyond its edge at " << p.x << "," << p.y;
+            EXPECT_NE(px::ui().raycast(p), object) << e.path << " hit beyond its edge at " << p.x << "," << p.y;
+        }
     }
 }
 

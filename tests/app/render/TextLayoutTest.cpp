@@ -1,11 +1,10 @@
-// Placing HUD rectangles and text: RectTransform anchoring, and labels broken into lines, aligned and
-// centred in their rectangles with the real font. A missing font is an error naming the file.
+// Placing text in HUD rectangles: labels broken into lines, aligned and centred in their rectangles with
+// the real font. A missing font is an error naming the file. (The rectangles themselves are px::ui()'s.)
 #ifdef PHALANX_HAS_RENDER
 
 #include "render/RenderError.h"
 #include "render/RendererDefaults.h"
 #include "render/TextLayout.h"
-#include "render/UiLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -15,31 +14,6 @@
 namespace {
 
 using render::Rect;
-using render::RectPlacement;
-
-TEST(UiLayout, RectanglesFollowAnchorsPivotSizeAndScale) {
-    const Rect parent{0, 0, 1000, 2000};
-    struct Case {
-        const char* what;
-        RectPlacement placement;
-        Rect expect;
-    };
-    const Case cases[] = {
-        {"centred", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {1, 1}}, {450, 975, 100, 50}},
-        {"bottom-left corner, pivot at its corner", {{0, 0}, {0, 0}, {0, 0}, {40, 40}, {200, 200}, {1, 1}}, {40, 40, 200, 200}},
-        {"top-right corner, pivot at its corner", {{1, 1}, {1, 1}, {1, 1}, {-40, -40}, {200, 100}, {1, 1}}, {760, 1860, 200, 100}},
-        {"stretched with a margin", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40}, {1, 1}}, {10, 20, 980, 1960}},
-        {"stretched across the top strip", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {0, 100}, {1, 1}}, {0, 1890, 1000, 100}},
-        {"scaled about a bottom pivot", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 100}, {200, 100}, {0.5f, 2}}, {450, 100, 100, 200}},
-    };
-    for (const Case& c : cases) {
-        Rect r = render::resolveRect(parent, c.placement);
-        EXPECT_FLOAT_EQ(r.x, c.expect.x) << c.what;
-        EXPECT_FLOAT_EQ(r.y, c.expect.y) << c.what;
-        EXPECT_FLOAT_EQ(r.width, c.expect.width) << c.what;
-        EXPECT_FLOAT_EQ(r.height, c.expect.height) << c.what;
-    }
-}
 
 class Text : public ::testing::Test {
 protected:
