@@ -1,14 +1,18 @@
 // The scene walk that feeds the renderer: animator poses turn and move the drawn parts without touching
-// their transforms, every material of a mesh reaches the draw list, and the HUD's rectangles are the
-// ones px::ui() hit-tests, whatever the canvas's scale mode and the screen.
+// their transforms, every material of a mesh reaches the draw list (the level's ground shows each
+// level's colour band on top), and the HUD's rectangles are the ones px::ui() hit-tests, whatever the
+// canvas's scale mode and the screen.
 #ifdef PHALANX_HAS_RENDER
 
+#include "game/level/GameManager.h"
+#include "game/level/UserData.h"
 #include "platform/anim/Animator.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Input.h"
 #include "platform/core/Scene.h"
 #include "platform/gfx/MeshRenderer.h"
 #include "platform/services/Log.h"
+#include "platform/services/Storage.h"
 #include "platform/ui/UiSystem.h"
 #include "render/SceneDrawList.h"
 #include "support/Engine.h"
@@ -131,6 +135,38 @@ TEST(DrawList, EveryMaterialOfAMeshIsDrawn) {
     for (uint32_t i = 0; i < box.parts[1].indexCount; ++i)
         EXPECT_EQ(box.vertices[box.indices[box.parts[1].firstIndex + i]].normal.y, 1) << "part 1 is the top face only";
     EXPECT_EQ(box.parts[0].indexCount, 30u) << "four sides and the bottom";
+}
+
+// The level scene's ground is a box whose top is material 1, which the level start colours by the
+// level's band: the drawn ground's top shows each band, its sides keep the earth colour.
+TEST(DrawList, TheGroundShowsTheColourOfEachLevelsBand) {
+    const std::string dataDir = test::tempDir("drawlist-ground");
+    px::storage().setDataDir(dataDir);
+    struct Case {
+        int level;
+        size_t band;
+    };
+    const Case cases[] = {{1, 0}, {6, 1}, {10, 2}, {16, 3}, {20, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level);
+        test::resetEngine();
+        std::string error;
+        ASSERT_TRUE(px::scene().load(px::resources().file("scenes/level"), &error)) << error;
+        auto gm = px::scene().find("GameManager")->getComponent<phalanx::GameManager>();
+        const px::Color earth = gm->groundMesh->materials.at(0);
+        gm->userData->level = c.level;
+        gm->userData->appMetricaLevel = c.level;
+        test::step();
+        const px::Color band = gm->groundColorList.at(c.band);
+        // The ground is the only mesh drawn with the band's colour on top and the earth on its sides.
+        render::SceneDrawList walker;
+        int grounds = 0;
+        for (const auto& m : walker.build().meshes)
+            if (m.shape == render::Shape::Box && m.material(1).r == band.r && m.material(1).g == band.g && m.material(0).g == earth.g)
+                ++grounds;
+        EXPECT_EQ(grounds, 1);
+    }
+    px::storage().setDataDir("");
 }
 
 // A HUD of two canvases with different scale modes; a panel scaled down holds a label and a button.
