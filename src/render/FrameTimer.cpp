@@ -31,13 +31,15 @@ std::vector<UiItem> FrameTimer::overlay(int screenWidth, int screenHeight, int d
     }
     double n = samples_.empty() ? 1.0 : static_cast<double>(samples_.size());
     double mean = meanMs();
+    // Short lines, so that none wraps in the panel on a narrow window.
+    constexpr int kLines = 5;
     char lines[256];
-    std::snprintf(lines, sizeof lines, "%.1f ms  %.0f fps\nworst %.1f ms\ngame %.2f ms  draw %.2f ms\n%d draw calls", mean,
+    std::snprintf(lines, sizeof lines, "%.1f ms  %.0f fps\nworst %.1f ms\ngame %.2f ms\ndraw %.2f ms\n%d draw calls", mean,
                   mean > 0 ? 1000.0 / mean : 0.0, worstMs(), sim / n, draw / n, drawCalls);
 
     float size = std::max(12.0f, static_cast<float>(screenHeight) / 48.0f);
-    float width = std::min(static_cast<float>(screenWidth) - 8, size * 13);
-    float height = size * 1.2f * 4 + size * 0.6f;
+    float width = std::min(static_cast<float>(screenWidth) - 8, size * 9);
+    float height = size * 1.2f * kLines + size * 0.6f;
     float top = static_cast<float>(screenHeight) - 4;
     UiItem panel;
     panel.rect = {4, top - height, width, height};

@@ -217,7 +217,14 @@ void Renderer::Impl::shadowPass(const DrawList& list, const ShadowFrame& shadow)
         if (!m.castShadows) continue;
         const gl::GpuMesh& mesh = *meshes[static_cast<size_t>(m.shape)];
         depth.set("u_model", m.world);
-        // Mostly see-through parts cast no shadow.
+        // Mostly see-through parts cast no shadow; a mesh whose parts all cast is one draw.
+        size_t casting = 0;
+        for (size_t part = 0; part < mesh.partCount(); ++part) casting += m.material(part).a >= 0.5f ? 1 : 0;
+        if (casting == mesh.partCount()) {
+            mesh.draw();
+            ++stats.drawCalls;
+            continue;
+        }
         for (size_t part = 0; part < mesh.partCount(); ++part) {
             if (m.material(part).a < 0.5f) continue;
             mesh.drawPart(part);
@@ -228,19 +235,26 @@ void Renderer::Impl::shadowPass(const DrawList& list, const ShadowFrame& shadow)
 }
 
 void Renderer::Impl::meshPass(const DrawList& list, const CameraFrame& cam, const ShadowFrame& shadow, bool transparent) {
-    // Each part of each mesh is drawn with its own material, solid ones in this pass or see-through ones.
+    // Each part of each mesh is drawn with its own material, solid ones in this pass or see-through ones;
+    // a mesh whose parts share one colour is drawn whole.
+    constexpr size_t kWhole = ~size_t{0};
     struct PartDraw {
         const MeshItem* item;
-        size_t part;
+        size_t part;  // kWhole for all parts at once
     };
+    auto inThisPass = [transparent](Color c) { return (c.a < 0.999f) == transparent && c.a > 0.001f; };
+    auto same = [](Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
     std::vector<PartDraw> items;
     for (const MeshItem& m : list.meshes) {
         size_t parts = meshes[static_cast<size_t>(m.shape)]->partCount();
-        for (size_t part = 0; part < parts; ++part) {
-            float alpha = m.material(part).a;
-            bool seeThrough = alpha < 0.999f;
-            if (seeThrough == transparent && alpha > 0.001f) items.push_back({&m, part});
+        bool oneColour = true;
+        for (size_t part = 1; part < parts; ++part) oneColour = oneColour && same(m.material(part), m.material(0));
+        if (oneColour) {
+            if (inThisPass(m.material(0))) items.push_back({&m, kWhole});
+            continue;
         }
+        for (size_t part = 0; part < parts; ++part)
+            if (inThisPass(m.material(part))) items.push_back({&m, part});
     }
     if (items.empty()) return;
     if (transparent) {
@@ -282,8 +296,14 @@ void Renderer::Impl::meshPass(const DrawList& list, const CameraFrame& cam, cons
             }
             ++stats.meshes;
         }
-        lit.set("u_color", m->material(d.part));
-        meshes[static_cast<size_t>(m->shape)]->drawPart(d.part);
+        const gl::GpuMesh& mesh = *meshes[static_cast<size_t>(m->shape)];
+        if (d.part == kWhole) {
+            lit.set("u_color", m->material(0));
+            mesh.draw();
+        } else {
+            lit.set("u_color", m->material(d.part));
+            mesh.drawPart(d.part);
+        }
         ++stats.drawCalls;
     }
 }
