@@ -1,7 +1,9 @@
 #pragma once
-// The renderer's own small vector and matrix types, so the GL backend builds without the engine.
+// The renderer's matrix types on the engine's vectors.
 // World conventions are the engine's: Y up, +Z forward, +X right, left-handed. Matrices are
 // column-major (m[column * 4 + row]), the layout GL takes without transposing.
+#include "platform/core/Math.h"
+
 #include <array>
 #include <cmath>
 
@@ -10,58 +12,16 @@ namespace render {
 constexpr float kPi = 3.14159265358979323846f;
 constexpr float kDegToRad = kPi / 180.0f;
 
-struct Vec2 {
-    float x = 0, y = 0;
-};
-
-struct Vec3 {
-    float x = 0, y = 0, z = 0;
-    constexpr Vec3 operator+(Vec3 o) const { return {x + o.x, y + o.y, z + o.z}; }
-    constexpr Vec3 operator-(Vec3 o) const { return {x - o.x, y - o.y, z - o.z}; }
-    constexpr Vec3 operator-() const { return {-x, -y, -z}; }
-    constexpr Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
-    float length() const { return std::sqrt(x * x + y * y + z * z); }
-    Vec3 normalized() const {
-        float l = length();
-        return l > 1e-8f ? Vec3{x / l, y / l, z / l} : Vec3{};
-    }
-};
-
-inline constexpr float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-inline constexpr Vec3 cross(Vec3 a, Vec3 b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
+// Vectors, colours and rotations are the engine's own.
+using Vec2 = px::Vec2;
+using Vec3 = px::Vec3;
+using Color = px::Color;
+using Quat = px::Quat;
+using px::cross;
+using px::dot;
 
 struct Vec4 {
     float x = 0, y = 0, z = 0, w = 0;
-};
-
-// Linear-space RGBA in 0..1.
-struct Color {
-    float r = 1, g = 1, b = 1, a = 1;
-};
-
-// A unit quaternion; Euler construction applies Z, then X, then Y, as the engine does.
-struct Quat {
-    float x = 0, y = 0, z = 0, w = 1;
-
-    static Quat axisAngle(Vec3 axis, float degrees) {
-        Vec3 a = axis.normalized();
-        float h = degrees * kDegToRad * 0.5f, s = std::sin(h);
-        return {a.x * s, a.y * s, a.z * s, std::cos(h)};
-    }
-    static Quat euler(float xDeg, float yDeg, float zDeg) {
-        return axisAngle({0, 1, 0}, yDeg) * axisAngle({1, 0, 0}, xDeg) * axisAngle({0, 0, 1}, zDeg);
-    }
-    constexpr Quat operator*(const Quat& q) const {
-        return {w * q.x + x * q.w + y * q.z - z * q.y, w * q.y - x * q.z + y * q.w + z * q.x,
-                w * q.z + x * q.y - y * q.x + z * q.w, w * q.w - x * q.x - y * q.y - z * q.z};
-    }
-    Vec3 operator*(Vec3 v) const {
-        Vec3 u{x, y, z};
-        Vec3 t = cross(u, v) * 2.0f;
-        return v + t * w + cross(u, t);
-    }
 };
 
 struct Mat4 {

@@ -13,12 +13,6 @@ namespace render {
 
 namespace {
 
-Vec3 toRender(px::Vec3 v) { return {v.x, v.y, v.z}; }
-Vec2 toRender(px::Vec2 v) { return {v.x, v.y}; }
-Quat toRender(px::Quat q) { return {q.x, q.y, q.z, q.w}; }
-Color toRender(px::Color c) { return {c.r, c.g, c.b, c.a}; }
-px::Vec3 toEngine(Vec3 v) { return {v.x, v.y, v.z}; }
-
 template <class T>
 const T* enabledComponent(const px::GameObject& o) {
     for (auto& c : o.components())
@@ -26,7 +20,7 @@ const T* enabledComponent(const px::GameObject& o) {
     return nullptr;
 }
 
-TextAlign toRender(px::Text::Alignment a) {
+TextAlign textAlign(px::Text::Alignment a) {
     switch (a) {
         case px::Text::Left: return TextAlign::Left;
         case px::Text::Right: return TextAlign::Right;
@@ -35,7 +29,7 @@ TextAlign toRender(px::Text::Alignment a) {
     return TextAlign::Center;
 }
 
-FillMethod toRender(px::Image::FillMethod m) {
+FillMethod fillMethod(px::Image::FillMethod m) {
     switch (m) {
         case px::Image::Horizontal: return FillMethod::Horizontal;
         case px::Image::Radial360: return FillMethod::Radial360;
@@ -48,9 +42,9 @@ UiItem imageItem(const px::Image& image, const Rect& rect) {
     UiItem item;
     item.kind = UiItem::Kind::Image;
     item.rect = rect;
-    item.color = toRender(image.color);
+    item.color = image.color;
     item.sprite = image.sprite;
-    item.fill = toRender(image.fillMethod);
+    item.fill = fillMethod(image.fillMethod);
     item.fillAmount = image.fillAmount;
     return item;
 }
@@ -59,10 +53,10 @@ UiItem textItem(const px::Text& text, const Rect& rect, float fontScale) {
     UiItem item;
     item.kind = UiItem::Kind::Text;
     item.rect = rect;
-    item.color = toRender(text.color);
+    item.color = text.color;
     item.text = text.text;
     item.fontSize = text.fontSize * fontScale;
-    item.align = toRender(text.alignment);
+    item.align = textAlign(text.alignment);
     item.bold = text.bold;
     // Light text gets a thin dark outline so it reads over the bright battlefield.
     float luminance = 0.3f * item.color.r + 0.59f * item.color.g + 0.11f * item.color.b;
@@ -103,13 +97,13 @@ DrawList& SceneDrawList::build() {
         reportOnce("camera", "the scene has no object named \"MainCamera\"; drawing from a default view");
     }
     if (cameraObject) {
-        list_.camera.position = toRender(cameraObject->transform().position());
-        list_.camera.rotation = toRender(cameraObject->transform().rotation());
+        list_.camera.position = cameraObject->transform().position();
+        list_.camera.rotation = cameraObject->transform().rotation();
         if (const auto* cam = enabledComponent<px::Camera>(*cameraObject)) {
             list_.camera.fieldOfView = cam->fieldOfView;
             list_.camera.nearClip = cam->nearClip;
             list_.camera.farClip = cam->farClip;
-            list_.camera.background = toRender(cam->background);
+            list_.camera.background = cam->background;
             haveCamera = true;
         }
     }
@@ -117,8 +111,8 @@ DrawList& SceneDrawList::build() {
 
     list_.light = DirectionalLight{};
     if (auto light = scene.findObjectOfType<px::Light>(); light && light->enabled()) {
-        list_.light.direction = toRender(light->transform().forward()).normalized();
-        list_.light.color = toRender(light->color);
+        list_.light.direction = light->transform().forward().normalized();
+        list_.light.color = light->color;
         list_.light.intensity = light->intensity;
         list_.light.ambient = light->ambient;
     }
@@ -139,20 +133,20 @@ void SceneDrawList::collectPose(const px::Animator& animator) {
             continue;
         }
         Pose& pose = poses_[&part->gameObject()];
-        if (v.property == px::PoseProperty::Rotation) pose.rotation = pose.rotation + toRender(v.value);
-        else pose.offset = pose.offset + toRender(v.value);
+        if (v.property == px::PoseProperty::Rotation) pose.rotation = pose.rotation + v.value;
+        else pose.offset = pose.offset + v.value;
     }
 }
 
 Mat4 SceneDrawList::localMatrix(const px::GameObject& o) const {
     const px::Transform& t = o.transform();
-    Vec3 position = toRender(t.localPosition());
-    Quat rotation = toRender(t.localRotation());
+    Vec3 position = t.localPosition();
+    Quat rotation = t.localRotation();
     if (auto it = poses_.find(&o); it != poses_.end()) {
         position = position + it->second.offset;
-        rotation = rotation * toRender(px::Quat::euler(toEngine(it->second.rotation)));
+        rotation = rotation * px::Quat::euler(it->second.rotation);
     }
-    return Mat4::trs(position, rotation, toRender(t.localScale()));
+    return Mat4::trs(position, rotation, t.localScale());
 }
 
 void SceneDrawList::walk(const px::GameObject& o, const Mat4& parentWorld, bool inCanvas) {
@@ -185,20 +179,20 @@ void SceneDrawList::addRenderers(const px::GameObject& o, const Mat4& world) {
             item.shape = *shape;
             item.world = world;
             item.materials.clear();
-            for (const px::Color& m : mr->materials) item.materials.push_back(toRender(m));
+            for (const px::Color& m : mr->materials) item.materials.push_back(m);
             if (item.materials.empty()) item.materials.push_back(Color{});
             item.texture = mr->texture;
             item.castShadows = mr->castShadows;
             list_.meshes.push_back(std::move(item));
         } else if (const auto* sr = dynamic_cast<const px::SpriteRenderer*>(c.get())) {
-            list_.sprites.push_back({sr->sprite, world, toRender(sr->size), toRender(sr->color), sr->faceCamera});
+            list_.sprites.push_back({sr->sprite, world, sr->size, sr->color, sr->faceCamera});
         } else if (const auto* fx = dynamic_cast<const px::ParticleEffect*>(c.get())) {
             // Particles live in world space: the effect's own matrix does not move them.
             for (const px::Particle& p : fx->particles()) {
                 ParticleItem item;
-                item.position = toRender(p.position);
+                item.position = p.position;
                 item.size = p.size;
-                item.color = toRender(p.color);
+                item.color = p.color;
                 list_.particles.push_back(std::move(item));
             }
         }
