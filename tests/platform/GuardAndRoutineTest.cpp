@@ -136,7 +136,6 @@ TEST(Transform, ParentChangesKeepOrDropTheWorldPlace) {
 }
 
 TEST(Transform, EulerAnglesComeBackInZeroTo360) {
-    struct Case { px::Vec3 in; };
     for (auto c : {px::Vec3{10, 20, 30}, px::Vec3{-10, -90, 0}, px::Vec3{45, 180, 0}, px::Vec3{0, 359, 5}}) {
         auto back = px::Quat::euler(c).eulerAngles();
         auto q1 = px::Quat::euler(c), q2 = px::Quat::euler(back);

@@ -133,7 +133,7 @@ private:
             if (!c) {
                 auto made = info->create();
                 c = made.get();
-                attach(o, std::move(made));
+                o.addComponentInstance(std::move(made));
             }
             for (auto& [fname, fvalue] : fields.items()) {
                 ctx.where = where + "/" + type + "/" + fname;
@@ -151,18 +151,10 @@ private:
         ctx.where = where;
     }
 
-    static void attach(GameObject& o, std::unique_ptr<Behaviour> c);
-
     Scene& scene_;
     std::vector<LoadContext::Deferred>& deferred_;
 };
 
-}  // namespace
-
-// GameObject::attach is private; the loader goes through the typed helper that the object offers.
-void Builder::attach(GameObject& o, std::unique_ptr<Behaviour> c) { o.addComponentInstance(std::move(c)); }
-
-namespace {
 void runDeferred(std::vector<LoadContext::Deferred>& deferred) {
     for (size_t i = 0; i < deferred.size(); ++i) {
         auto& d = deferred[i];

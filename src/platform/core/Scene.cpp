@@ -110,26 +110,8 @@ void Scene::adopt(GameObject& root) {
     }
 }
 
-void Scene::discard(GameObject& root) {
-    std::vector<GameObject*> doomed;
-    std::function<void(GameObject&)> walk = [&](GameObject& o) {
-        doomed.push_back(&o);
-        for (auto* c : o.children_) walk(*c);
-    };
-    walk(root);
-    auto& from = root.parent_ ? root.parent_->children_ : roots_;
-    from.erase(std::remove(from.begin(), from.end(), &root), from.end());
-    for (GameObject* o : doomed) {
-        for (auto& c : o->components_) {
-            Behaviour* b = c.get();
-            auto drop = [b](std::vector<Behaviour*>& v) { v.erase(std::remove(v.begin(), v.end(), b), v.end()); };
-            drop(all_), drop(fixed_), drop(update_), drop(late_);
-        }
-    }
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                  [&](auto& p) { return std::find(doomed.begin(), doomed.end(), p.get()) != doomed.end(); }),
-                   objects_.end());
-}
+// A tree that was never adopted has had no callbacks, so destroying it at once drops it quietly.
+void Scene::discard(GameObject& root) { destroyTrees({&root}); }
 
 // Brings each component of an active object up to date: awake once, then onEnable when it is on.
 void Scene::callEnableState(GameObject& o) {
