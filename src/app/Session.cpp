@@ -1,9 +1,12 @@
 #include "app/Session.h"
 
+#include "game/Registration.h"
 #include "platform/content/Dump.h"
+#include "platform/content/Registry.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "platform/engine/EngineComponents.h"
 #include "platform/services/Log.h"
 #include "platform/services/Storage.h"
 
@@ -15,6 +18,8 @@ std::string levelScenePath() { return px::resources().file("scenes/level"); }
 
 bool Session::start(const Options& options) {
     options_ = options;
+    px::registerEngineComponents(px::registry());
+    phalanx::registerGameComponents(px::registry());
     if (!options.dataDir.empty()) px::storage().setDataDir(options.dataDir);
     px::log().openFile(px::storage().dataDir());
     px::random().setSeed(options.seed);

@@ -4,6 +4,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Scene.h"
+#include "platform/content/Registry.h"
 #include "support/Engine.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,6 @@ public:
             .op("EndTaunt", &ClipCallRecorder::EndTaunt);
     }
 };
-PX_REGISTER_COMPONENT(ClipCallRecorder);
 
 std::string animFolder() { return px::resources().root() + "/anim"; }
 
@@ -90,6 +90,7 @@ TEST(AnimContent, UnitControllersHaveTheParametersAndStatesTheGameUses) {
 std::vector<std::string> play(const std::string& controller, const std::string& set, int frames,
                               const std::function<void(px::Animator&, ClipCallRecorder&, int)>& drive) {
     test::resetEngine();
+    px::registry().add<ClipCallRecorder>("ClipCallRecorder");
     auto& o = px::scene().createObject("Unit");
     auto& recorder = o.addComponent<ClipCallRecorder>();
     auto& anim = o.addComponent<px::Animator>();

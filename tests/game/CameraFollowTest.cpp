@@ -23,7 +23,6 @@ public:
     void PlayTauntFX() { ++taunts; }
     static void describe(px::Fields<TauntCounter>& f) { f.op("PlayTauntFX", &TauntCounter::PlayTauntFX); }
 };
-PX_REGISTER_COMPONENT(TauntCounter);
 
 }  // namespace test_camera
 
@@ -50,6 +49,7 @@ class CameraView : public ::testing::Test {
 protected:
     void SetUp() override {
         test::resetEngine(3);
+        px::registry().add<test_camera::TauntCounter>("TauntCounter");
         test::loadSceneText(kField, "camera");
         camera_ = &object("MainCamera");
         follow_ = camera_->getComponent<CameraFollow>();

@@ -162,6 +162,7 @@ const FieldDefault kDefaults[] = {
 };
 
 TEST(DataModel, NewComponentsWriteTheirInitialValues) {
+    test::resetEngine();
     for (const auto& c : kDefaults) {
         SCOPED_TRACE(std::string(c.type) + "." + (c.field ? c.field : "(type)"));
         const px::TypeInfo* info = px::registry().find(c.type);
@@ -203,6 +204,7 @@ const NamedOperation kOperations[] = {
 };
 
 TEST(DataModel, ButtonAndClipOperationsAreRegistered) {
+    test::resetEngine();
     for (const auto& c : kOperations) {
         SCOPED_TRACE(std::string(c.type) + "." + c.operation);
         const px::TypeInfo* info = px::registry().find(c.type);

@@ -169,9 +169,9 @@ public:
     int levelAtStart = -1;
     void start() override { levelAtStart = px::scene().find("UserData")->getComponent<UserData>()->level; }
 };
-PX_REGISTER_COMPONENT(ProgressProbe);
 
 TEST_F(SaveFileTest, LevelSceneStartsFromTheSavedProgress) {
+    px::registry().add<ProgressProbe>("ProgressProbe");
     // The probe comes first in the document; the progress is loaded before its start all the same.
     // The values the scene gives UserData are replaced by the file's or by the fresh-start ones.
     const char* level = R"({"objects": [

@@ -4,6 +4,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Scene.h"
+#include "platform/content/Registry.h"
 #include "support/Engine.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +46,6 @@ public:
             .op("Attacked", &AnimProbe::Attacked);
     }
 };
-PX_REGISTER_COMPONENT(AnimProbe);
 
 // A second component offering "Step", to see a plain name reach both and a typed name only one.
 class AnimEcho : public px::Behaviour {
@@ -54,7 +54,6 @@ public:
     void Step() { ++steps; }
     static void describe(px::Fields<AnimEcho>& f) { f.op("Step", &AnimEcho::Step); }
 };
-PX_REGISTER_COMPONENT(AnimEcho);
 
 // Exact binary fractions keep event times off the frame boundaries' rounding.
 constexpr float kSixteenth = 1.0f / 16;
@@ -97,6 +96,8 @@ class AnimatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::resetEngine();
+        px::registry().add<AnimProbe>("AnimProbe");
+        px::registry().add<AnimEcho>("AnimEcho");
         // A folder per test: controllers are cached by file for the life of the process.
         assets_ = test::tempDir(std::string("anim-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         px::resources().setRoot(assets_);
@@ -155,6 +156,8 @@ TEST_F(AnimatorTest, EventsFireOncePerPassInTheFrameThatReachesTheirTime) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.state) + " dt " + std::to_string(c.dt) + " speed " + std::to_string(c.speed));
         test::resetEngine();
+        px::registry().add<AnimProbe>("AnimProbe");
+        px::registry().add<AnimEcho>("AnimEcho");
         auto& anim = unit();
         anim.speed = c.speed;
         anim.setBool("isRunning", std::string(c.state) == "Run");  // or "Run" would fall back to "Idle"
@@ -225,6 +228,8 @@ TEST_F(AnimatorTest, OverrideSetsChangeWhichAttackClipAndSoWhichEventsPlay) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.set);
         test::resetEngine();
+        px::registry().add<AnimProbe>("AnimProbe");
+        px::registry().add<AnimEcho>("AnimEcho");
         auto& anim = unit();
         anim.setOverride(px::AnimatorOverride(c.set));
         anim.setBool("isAttacking", true);

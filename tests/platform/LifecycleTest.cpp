@@ -28,12 +28,12 @@ public:
     void onDestroy() override { calls.push_back(label + ".onDestroy"); }
     static void describe(px::Fields<Recorder>& f) { f.field("label", &Recorder::label); }
 };
-PX_REGISTER_COMPONENT(Recorder);
 
 class LifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::resetEngine();
+        px::registry().add<Recorder>("Recorder");
         calls.clear();
     }
 };

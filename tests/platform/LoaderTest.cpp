@@ -43,12 +43,17 @@ public:
             .op("Press", &Holder::Press);
     }
 };
-PX_REGISTER_COMPONENT(Holder);
+
+// A clean engine that knows this file's component.
+void resetEngine() {
+    test::resetEngine();
+    px::registry().add<Holder>("Holder");
+}
 
 class LoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::resetEngine();
+        resetEngine();
         assets_ = test::tempDir("assets");
         px::resources().setRoot(assets_);
         test::writeFile(assets_ + "/templates/Unit.json", R"({
@@ -156,7 +161,7 @@ TEST_F(LoaderTest, BrokenContentNamesTheFilePositionAndProblem) {
 
 TEST_F(LoaderTest, ABrokenTemplateAtRunTimeIsReportedAndLeavesNothing) {
     test::writeFile(assets_ + "/templates/Half.json", R"({"name": "Half", "components": {"Holder": {"target": "Nowhere"}}})");
-    test::resetEngine();
+    resetEngine();
     size_t before = px::scene().objectCount();
     EXPECT_THROW(px::instantiate(px::Template("templates/Half"), {0, 0, 0}, {}), px::ContentError);
     EXPECT_EQ(px::scene().objectCount(), before);

@@ -2,6 +2,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/content/Registry.h"
 #include "support/Engine.h"
 
 #include <gtest/gtest.h>
@@ -107,9 +108,9 @@ class EnterCounter : public px::Behaviour {
 public:
     void onTriggerEnter(px::Collider&) override { ++enters; }
 };
-PX_REGISTER_COMPONENT(EnterCounter);
 
 TEST_F(PhysicsQueries, TheLayerMatrixFromContentKeepsLayersApart) {
+    px::registry().add<EnterCounter>("EnterCounter");
     enters = 0;
     test::loadSceneText(R"({"objects": [
         {"name": "Physics", "components": {"PhysicsSettings": {"ignoreLayerPairs": [[9, 12]]}}},

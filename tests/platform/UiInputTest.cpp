@@ -2,6 +2,7 @@
 // and press the button bound to an operation by name, through the same queue the window feeds.
 #include "platform/core/Input.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/content/Registry.h"
 #include "support/Engine.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,6 @@ public:
     void onDrag(const px::PointerEventData& e) override { seen.push_back({"drag", e.position, e.delta, px::time().frameCount}); }
     void onPointerUp(const px::PointerEventData& e) override { seen.push_back({"up", e.position, e.delta, px::time().frameCount}); }
 };
-PX_REGISTER_COMPONENT(TouchProbe);
 
 // Stands in for the level controller: the button's operation.
 class ClickTarget : public px::Behaviour {
@@ -43,7 +43,6 @@ public:
     void Toggle(bool on) { toggles.push_back(on); }
     static void describe(px::Fields<ClickTarget>& f) { f.op("Attack", &ClickTarget::Attack).op("Toggle", &ClickTarget::Toggle); }
 };
-PX_REGISTER_COMPONENT(ClickTarget);
 
 // 1080 x 1920: the button spans (740..1040, 40..240) and its icon (840..940, 90..190).
 const char* kHud = R"({"objects": [
@@ -64,6 +63,8 @@ class UiInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::resetEngine();
+        px::registry().add<TouchProbe>("TouchProbe");
+        px::registry().add<ClickTarget>("ClickTarget");
         dir_ = test::tempDir(std::string("ui-input-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         test::loadSceneText(kHud, "ui-input-scene");
         probe_ = px::scene().find("Panel")->getComponent<TouchProbe>().get();

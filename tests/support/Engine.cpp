@@ -1,6 +1,9 @@
 #include "support/Engine.h"
 
+#include "game/Registration.h"
+#include "platform/content/Registry.h"
 #include "platform/core/Input.h"
+#include "platform/engine/EngineComponents.h"
 #include "platform/core/Random.h"
 #include "platform/services/Social.h"
 
@@ -15,6 +18,9 @@ namespace test {
 
 void resetEngine(unsigned long long seed) {
     px::scene().clear();
+    px::registry() = px::Registry{};
+    px::registerEngineComponents(px::registry());
+    phalanx::registerGameComponents(px::registry());
     px::time() = px::Time{};
     px::input().take();
     px::input().screenSize = {1080, 1920};

@@ -9,7 +9,9 @@ namespace test {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// Clears the scene, time, input, random seed and social layer so each test starts from nothing.
+// Clears the scene, time, input, random seed and social layer so each test starts from nothing, with
+// the engine's and the game's component types registered. A test's own component types are registered
+// after it (px::registry().add<Probe>("Probe")).
 void resetEngine(unsigned long long seed = 1);
 // Runs n frames of kFrame seconds.
 void step(int frames = 1, float dt = kFrame);

@@ -2,8 +2,6 @@
 
 namespace phalanx {
 
-PX_REGISTER_COMPONENT(RankHandler);
-
 void RankHandler::UpgradeRank() {
     // Behaviour comes with the rank's own work.
 }

@@ -2,8 +2,6 @@
 
 namespace phalanx {
 
-PX_REGISTER_COMPONENT(GeneratorHandler);
-
 void GeneratorHandler::StartProduction() {
     // Behaviour comes with the forge's own work.
 }

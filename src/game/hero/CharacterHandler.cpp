@@ -60,6 +60,5 @@ void CharacterHandler::describe(px::Fields<CharacterHandler>& f) {
         .op("OffSwordCollider", &C::OffSwordCollider);
 }
 
-PX_REGISTER_COMPONENT(CharacterHandler);
 
 }  // namespace phalanx

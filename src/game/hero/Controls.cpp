@@ -100,6 +100,5 @@ void Controls::describe(px::Fields<Controls>& f) {
         .op("Toggle", &C::Toggle);
 }
 
-PX_REGISTER_COMPONENT(Controls);
 
 }  // namespace phalanx

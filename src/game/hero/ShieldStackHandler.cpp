@@ -7,6 +7,5 @@ void ShieldStackHandler::start() {
         if (child->name != "Arrow" && child->name != "PandorasBox") shieldList.emplace_back(child);
 }
 
-PX_REGISTER_COMPONENT(ShieldStackHandler);
 
 }  // namespace phalanx

@@ -39,6 +39,5 @@ void AnalyticsHandler::AppMetricaLevelFinishEvent(const std::string& level, cons
 
 void AnalyticsHandler::describe(px::Fields<AnalyticsHandler>& f) { f.field("userData", &AnalyticsHandler::userData); }
 
-PX_REGISTER_COMPONENT(AnalyticsHandler);
 
 }  // namespace phalanx

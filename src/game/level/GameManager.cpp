@@ -221,6 +221,5 @@ void GameManager::describe(px::Fields<GameManager>& f) {
         .op("Restart", &G::Restart);
 }
 
-PX_REGISTER_COMPONENT(GameManager);
 
 }  // namespace phalanx

@@ -15,6 +15,5 @@ void UserData::describe(px::Fields<UserData>& fields) {
 #undef PHALANX_PROGRESS_DESCRIBE_MEMBER
 }
 
-PX_REGISTER_COMPONENT(UserData);
 
 }  // namespace phalanx

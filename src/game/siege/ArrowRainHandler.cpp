@@ -6,5 +6,4 @@ void ArrowRainHandler::Fire() {
     // The shot comes with the siege weapon's own work.
 }
 
-PX_REGISTER_COMPONENT(ArrowRainHandler);
 }  // namespace phalanx

@@ -9,8 +9,6 @@
 
 namespace phalanx {
 
-PX_REGISTER_COMPONENT(CameraFollow);
-
 namespace {
 
 // Moves the camera one frame after what it shows; true when it has arrived there (its z, rounded

@@ -5,8 +5,6 @@
 
 namespace phalanx {
 
-PX_REGISTER_COMPONENT(CameraShake);
-
 namespace {
 
 px::Routine switchOffAfter(CameraShake& shake, float seconds) {

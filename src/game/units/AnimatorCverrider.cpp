@@ -6,5 +6,4 @@ void AnimatorCverrider::awake() {
     if (!myAnim) myAnim = gameObject().getComponent<px::Animator>();
 }
 
-PX_REGISTER_COMPONENT(AnimatorCverrider);
 }  // namespace phalanx

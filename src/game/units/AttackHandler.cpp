@@ -2,8 +2,6 @@
 
 namespace phalanx {
 
-PX_REGISTER_COMPONENT(AttackHandler);
-
 void AttackHandler::Attack() {
     // Behaviour comes with the unit's own work.
 }

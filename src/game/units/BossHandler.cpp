@@ -4,8 +4,6 @@
 
 namespace phalanx {
 
-PX_REGISTER_COMPONENT(BossHandler);
-
 void BossHandler::Taunt() { myAnim->play("Taunt"); }
 
 // Behaviour comes with the unit's own work.

@@ -2,8 +2,6 @@
 
 namespace phalanx {
 
-PX_REGISTER_COMPONENT(ChariotAnimScript);
-
 // Behaviour comes with the unit's own work.
 void ChariotAnimScript::ThrowSpear() {}
 void ChariotAnimScript::Attacked() {}

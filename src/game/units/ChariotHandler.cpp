@@ -2,8 +2,6 @@
 
 namespace phalanx {
 
-PX_REGISTER_COMPONENT(ChariotHandler);
-
 // Behaviour comes with the unit's own work.
 void ChariotHandler::Attacked() {}
 void ChariotHandler::enableSwordCollider() {}

@@ -2,8 +2,6 @@
 
 namespace phalanx {
 
-PX_REGISTER_COMPONENT(SpartanEnemyHandler);
-
 // Behaviour comes with the unit's own work.
 void SpartanEnemyHandler::Attacked() {}
 void SpartanEnemyHandler::ThrowSpear() {}

@@ -2,8 +2,6 @@
 
 namespace phalanx {
 
-PX_REGISTER_COMPONENT(SpartanHandler);
-
 // Behaviour comes with the unit's own work.
 void SpartanHandler::Attacked() {}
 void SpartanHandler::ThrowSpear() {}

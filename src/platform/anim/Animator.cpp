@@ -276,7 +276,7 @@ void Animator::callOperation(const AnimationClip& clip, const std::string& opera
     for (auto& r : components) {
         Behaviour* c = r.get();
         if (!c) continue;
-        const TypeInfo* info = registry().find(std::type_index(typeid(*c)));
+        const TypeInfo* info = c->typeInfo();
         if (!info || (!type.empty() && info->name != type)) continue;
         auto op = info->operations.find(name);
         if (op == info->operations.end()) continue;
@@ -312,6 +312,5 @@ PoseSample Animator::samplePose(std::string_view child) const {
     return s;
 }
 
-PX_REGISTER_COMPONENT(Animator);
 
 }  // namespace px

@@ -21,8 +21,7 @@ Json dumpObject(const GameObject& o) {
     j["euler"] = FieldCodec<Vec3>::write(o.transform().eulerAngles());
     Json comps = Json::object();
     for (auto& c : o.components()) {
-        const Behaviour& component = *c;
-        const TypeInfo* info = registry().find(std::type_index(typeid(component)));
+        const TypeInfo* info = c->typeInfo();
         if (!info) continue;
         Json fields = Json::object();
         if (!c->enabled()) fields["enabled"] = false;

@@ -35,8 +35,7 @@ bool Registry::invoke(GameObject& object, std::string_view operation, const Json
         name = operation.substr(dot + 1);
     }
     for (auto& c : object.components()) {
-        const Behaviour& component = *c;
-        const TypeInfo* info = find(std::type_index(typeid(component)));
+        const TypeInfo* info = c->typeInfo();
         if (!info || (!type.empty() && info->name != type)) continue;
         auto it = info->operations.find(name);
         if (it == info->operations.end()) continue;

@@ -10,7 +10,7 @@
 //       void Jump();
 //       static void describe(px::Fields<Mover>& f) { f.field("speed", &Mover::speed).field("target", &Mover::target).op("Jump", &Mover::Jump); }
 //   };
-//   PX_REGISTER_COMPONENT(Mover);
+//   registry.add<Mover>("Mover");   // in the room's registration function, called by the engine's owner
 #include "platform/content/FieldCodec.h"
 #include "platform/core/Behaviour.h"
 
@@ -25,8 +25,6 @@
 
 namespace px {
 
-enum Phase : unsigned { PhaseFixedUpdate = 1, PhaseUpdate = 2, PhaseLateUpdate = 4, PhaseAll = 7 };
-
 struct FieldInfo {
     std::string name;
     std::function<void(Behaviour&, const nlohmann::ordered_json&, LoadContext&)> read;
@@ -40,7 +38,7 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     // Operations by name; the argument is the JSON value a button or caller gives (null for none).
     std::map<std::string, std::function<void(Behaviour&, const Json&)>, std::less<>> operations;
-    unsigned phases = PhaseAll;
+    unsigned phases = 0;  // which per-frame phases the type overrides
 
     const FieldInfo* field(std::string_view n) const {
         for (auto& f : fields)
@@ -97,7 +95,7 @@ public:
         info->name = name;
         info->type = typeid(T);
         info->create = [] { return std::unique_ptr<Behaviour>(std::make_unique<T>()); };
-        info->phases = phasesOf<T>();
+        info->phases = px::phasesOf<T>();
         Fields<T> f(*info);
         if constexpr (requires { T::describe(f); }) T::describe(f);
         return insert(std::move(info));
@@ -110,15 +108,6 @@ public:
     // with the given argument for an operation that takes one. Returns false when no component offers it.
     bool invoke(GameObject& object, std::string_view operation, const Json& argument = nullptr) const;
 
-    template <class T>
-    static unsigned phasesOf() {
-        unsigned p = 0;
-        if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Behaviour::*)()>) p |= PhaseFixedUpdate;
-        if constexpr (!std::is_same_v<decltype(&T::update), void (Behaviour::*)()>) p |= PhaseUpdate;
-        if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Behaviour::*)()>) p |= PhaseLateUpdate;
-        return p;
-    }
-
 private:
     const TypeInfo& insert(std::unique_ptr<TypeInfo> info);
     std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
@@ -126,11 +115,5 @@ private:
 };
 
 Registry& registry();
-
-#define PX_CONCAT_INNER(a, b) a##b
-#define PX_CONCAT(a, b) PX_CONCAT_INNER(a, b)
-// Registers a component type under its class name at program start.
-#define PX_REGISTER_COMPONENT(T) \
-    static const ::px::TypeInfo& PX_CONCAT(pxRegistered_, __LINE__) = ::px::registry().add<T>(#T)
 
 }  // namespace px

@@ -130,11 +130,7 @@ private:
                     break;
                 }
             }
-            if (!c) {
-                auto made = info->create();
-                c = made.get();
-                o.addComponentInstance(std::move(made));
-            }
+            if (!c) c = &o.addComponent(*info);
             for (auto& [fname, fvalue] : fields.items()) {
                 ctx.where = where + "/" + type + "/" + fname;
                 if (fname == "enabled") {

@@ -5,11 +5,16 @@
 #include "platform/core/Routine.h"
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace px {
 
 class Collider;
+struct TypeInfo;
+
+// The per-frame phases a component type takes part in: the ones it overrides.
+enum Phase : unsigned { PhaseFixedUpdate = 1, PhaseUpdate = 2, PhaseLateUpdate = 4 };
 
 class Behaviour : public Object {
 public:
@@ -17,8 +22,11 @@ public:
 
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const { return owner_->transform(); }
-    // The type name this component was registered under ("CharacterHandler").
+    // The type name this component was registered under ("CharacterHandler"); a type that was never
+    // registered (a test's helper) goes by its C++ class name.
     const std::string& typeName() const;
+    // The registered description of this component's type (fields, operations), or nullptr.
+    const TypeInfo* typeInfo() const { return type_; }
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
@@ -46,7 +54,7 @@ private:
     friend class GameObject;
     friend class Scene;
     GameObject* owner_ = nullptr;
-    const struct TypeInfo* type_ = nullptr;
+    const TypeInfo* type_ = nullptr;
     long long order_ = 0;          // creation order across the scene
     unsigned phases_ = 0;          // which per-frame phases this type overrides
     bool enabled_ = true;
@@ -56,5 +64,15 @@ private:
     std::vector<Routine::Handle> routines_;
     mutable std::string fallbackName_;
 };
+
+// The phases T overrides; a component is called only in those.
+template <class T>
+constexpr unsigned phasesOf() {
+    unsigned p = 0;
+    if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Behaviour::*)()>) p |= PhaseFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::update), void (Behaviour::*)()>) p |= PhaseUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Behaviour::*)()>) p |= PhaseLateUpdate;
+    return p;
+}
 
 }  // namespace px

@@ -1,5 +1,6 @@
 #include "platform/core/GameObject.h"
 
+#include "platform/content/Registry.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Scene.h"
 
@@ -30,8 +31,16 @@ std::string GameObject::path() const {
     return p;
 }
 
-void GameObject::attach(std::unique_ptr<Behaviour> c) {
+Behaviour& GameObject::addComponent(const TypeInfo& type) {
+    auto c = type.create();
+    Behaviour& ref = *c;
+    attach(std::move(c), type.phases);
+    return ref;
+}
+
+void GameObject::attach(std::unique_ptr<Behaviour> c, unsigned phases) {
     c->owner_ = this;
+    c->phases_ = phases;
     Behaviour& b = *c;
     components_.push_back(std::move(c));
     scene_.registerBehaviour(b);

@@ -13,6 +13,9 @@ namespace px {
 
 class Behaviour;
 class Scene;
+struct TypeInfo;
+template <class T>
+constexpr unsigned phasesOf();
 
 class GameObject : public Object {
 public:
@@ -41,14 +44,17 @@ public:
     // Path of names from the scene root, "Parent/Child".
     std::string path() const;
 
-    // Adds a component (awake and onEnable run at once when the object is active).
+    // Adds a component (awake and onEnable run at once when the object is active). It takes part in
+    // the per-frame phases its type overrides, and no others.
     template <class T, class... Args>
     T& addComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
-        attach(std::move(c));
+        attach(std::move(c), phasesOf<T>());
         return ref;
     }
+    // Adds a component of a registered type (the loader builds components from their type names).
+    Behaviour& addComponent(const TypeInfo& type);
     // The first component of type T (or derived), or an unset Ref.
     template <class T>
     Ref<T> getComponent() const {
@@ -85,17 +91,11 @@ public:
         return {};
     }
     const std::vector<std::unique_ptr<Behaviour>>& components() const { return components_; }
-    // Adds an already made component (the loader builds components from their registered type).
-    Behaviour& addComponentInstance(std::unique_ptr<Behaviour> c) {
-        Behaviour& ref = *c;
-        attach(std::move(c));
-        return ref;
-    }
 
 private:
     friend class Scene;
     friend class Transform;
-    void attach(std::unique_ptr<Behaviour> c);
+    void attach(std::unique_ptr<Behaviour> c, unsigned phases);
     void refreshActive(bool parentActive);
 
     Scene& scene_;

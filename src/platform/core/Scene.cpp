@@ -73,9 +73,7 @@ void Scene::reparent(GameObject& object, GameObject* parent) {
 
 void Scene::registerBehaviour(Behaviour& b) {
     b.order_ = nextOrder_++;
-    const TypeInfo* info = registry().find(std::type_index(typeid(b)));
-    b.type_ = info;
-    b.phases_ = info ? info->phases : PhaseAll;
+    b.type_ = registry().find(std::type_index(typeid(b)));
     all_.push_back(&b);
     if (b.phases_ & PhaseFixedUpdate) fixed_.push_back(&b);
     if (b.phases_ & PhaseUpdate) update_.push_back(&b);

@@ -141,6 +141,5 @@ void ParticleEffect::simulate(float dt) {
     if (destroyWhenDone && everPlayed_ && !playing_ && particles_.empty()) destroy(gameObject());
 }
 
-PX_REGISTER_COMPONENT(ParticleEffect);
 
 }  // namespace px

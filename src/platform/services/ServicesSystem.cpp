@@ -18,8 +18,13 @@ public:
     }
 };
 
-const ServicesSystem servicesSystem;
-
 }  // namespace
+
+Social& social() {
+    static Social layer;
+    // The services take part in the frame from their first use on.
+    static const ServicesSystem joined;
+    return layer;
+}
 
 }  // namespace px

@@ -43,9 +43,5 @@ bool Social::initFails() const {
     return setting && std::strcmp(setting, "1") == 0;
 }
 
-Social& social() {
-    static Social layer;
-    return layer;
-}
 
 }  // namespace px

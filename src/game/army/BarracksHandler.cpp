@@ -1,5 +1,0 @@
-#include "game/army/BarracksHandler.h"
-
-namespace phalanx {
-PX_REGISTER_COMPONENT(BarracksHandler);
-}  // namespace phalanx

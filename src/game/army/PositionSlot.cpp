@@ -1,5 +1,0 @@
-#include "game/army/PositionSlot.h"
-
-namespace phalanx {
-PX_REGISTER_COMPONENT(PositionSlot);
-}  // namespace phalanx

@@ -1,5 +1,0 @@
-#include "game/economy/EnemyFloorHandler.h"
-
-namespace phalanx {
-PX_REGISTER_COMPONENT(EnemyFloorHandler);
-}  // namespace phalanx

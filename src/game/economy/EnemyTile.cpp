@@ -1,5 +1,0 @@
-#include "game/economy/EnemyTile.h"
-
-namespace phalanx {
-PX_REGISTER_COMPONENT(EnemyTile);
-}  // namespace phalanx

@@ -1,5 +1,0 @@
-#include "game/economy/PlayerTile.h"
-
-namespace phalanx {
-PX_REGISTER_COMPONENT(PlayerTile);
-}  // namespace phalanx

@@ -1,5 +1,0 @@
-#include "game/economy/StructureHandler.h"
-
-namespace phalanx {
-PX_REGISTER_COMPONENT(StructureHandler);
-}  // namespace phalanx

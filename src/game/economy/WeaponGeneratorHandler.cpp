@@ -1,5 +1,0 @@
-#include "game/economy/WeaponGeneratorHandler.h"
-
-namespace phalanx {
-PX_REGISTER_COMPONENT(WeaponGeneratorHandler);
-}  // namespace phalanx

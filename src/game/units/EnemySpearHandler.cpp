@@ -1,5 +1,0 @@
-#include "game/units/EnemySpearHandler.h"
-
-namespace phalanx {
-PX_REGISTER_COMPONENT(EnemySpearHandler);
-}  // namespace phalanx

@@ -1,5 +1,0 @@
-#include "game/units/PlayerWeaponHandler.h"
-
-namespace phalanx {
-PX_REGISTER_COMPONENT(PlayerWeaponHandler);
-}  // namespace phalanx
