@@ -59,6 +59,36 @@ TEST(CameraSmoothing, FromRestItClosesInWithoutPassingTheGoal) {
     expectNear(p, {0, 0, 0}, 1e-5f);
 }
 
+// Rounding to floats must never hold the spring short of a goal that stands still: the arrival test
+// compares rounded z values, so a camera resting one float step below 11.5 would never arrive at a boss
+// standing at z 25.5. Each case glides from a start to a goal and must rest exactly on it.
+TEST(CameraSmoothing, ComesToRestExactlyOnAStandingGoal) {
+    struct Case {
+        const char* what;
+        Vec3 start, goal;
+        float smoothTime, dt;
+    } cases[] = {
+        {"the boss view from the hero's start", {-4, 15, -38}, {-4, 15, 11.5f}, 0.125f, 1.0f / 60},
+        {"the boss view on a fast display", {-4, 15, -38}, {-4, 15, 11.5f}, 0.125f, 1.0f / 240},
+        {"the catapult hint's slow glide", {-4, 15, -38}, {-14, 15.000002f, -11.5f}, 0.5f, 1.0f / 144},
+        {"far from the origin", {300, -7, 1000}, {-250.25f, 3.1f, 1003.7f}, 0.125f, 1.0f / 60},
+        {"a small nudge", {2, 2, 2}, {2.001f, 2, 1.9999f}, 0.125f, 1.0f / 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Vec3 velocity, p = c.start;
+        int frames = 0;
+        while (p != c.goal && frames < 5000) p = smoothDamp(p, c.goal, velocity, c.smoothTime, c.dt), ++frames;
+        ASSERT_EQ(p, c.goal) << "after " << frames << " frames: " << p.x << ", " << p.y << ", " << p.z;
+        EXPECT_LT(frames * c.dt, 40 * c.smoothTime) << "lands in a bounded time";
+        for (int i = 0; i < 120; ++i) {
+            p = smoothDamp(p, c.goal, velocity, c.smoothTime, c.dt);
+            ASSERT_EQ(p, c.goal) << "stays once there, frame " << i;
+        }
+        EXPECT_EQ(roundHalfEven(p.z), roundHalfEven(c.goal.z));
+    }
+}
+
 TEST(CameraSmoothing, NoTimeChangesNothingAndAZeroSmoothingTimeSnaps) {
     Vec3 velocity{1, 2, 3};
     Vec3 p = smoothDamp({1, 1, 1}, {9, 9, 9}, velocity, 0.125f, 0);

@@ -14,7 +14,13 @@ px::Vec3 smoothDamp(px::Vec3 current, px::Vec3 goal, px::Vec3& velocity, float s
         const double c = double(c0) - g;
         const double drive = double(v) + omega * c;
         v = static_cast<float>((double(v) - omega * drive * t) * decay);
-        return static_cast<float>(g + (c + drive * t) * decay);
+        const double next = g + (c + drive * t) * decay;
+        float landed = static_cast<float>(next);
+        // Close to the goal a step can be smaller than half the gap between two floats and round back
+        // to where it started, for ever. A step that heads for the goal therefore moves at least to
+        // the next float on the way, so the position comes to rest exactly on a goal that stands.
+        if (landed == c0 && (next - c0) * (double(g) - c0) > 0) landed = std::nextafter(c0, g);
+        return landed;
     };
     return {axis(current.x, goal.x, velocity.x), axis(current.y, goal.y, velocity.y), axis(current.z, goal.z, velocity.z)};
 }

@@ -10,6 +10,8 @@
 //
 // where c is the start's offset from the goal and v the velocity. There is no speed limit. Starting at
 // rest, the gap has shrunk to about 41 % after smoothTime and to under 1 % after 3.3 smoothTime.
+// Float rounding never holds the position short of a goal that stands still: it comes to rest on
+// exactly the goal's value, so comparisons with the goal (the camera's arrival test) come true.
 #include "platform/core/Math.h"
 
 namespace phalanx {
