@@ -223,6 +223,7 @@ TEST_F(SaveFileTest, FromUserDataCopiesAllMembers) {
 struct CorpusCase {
     const char* file;
     const char* errorFragment;  // null: the file is readable
+    const char* infoFragment = nullptr;  // a readable file's information line
 };
 
 const CorpusCase kCorpus[] = {
@@ -234,7 +235,7 @@ const CorpusCase kCorpus[] = {
     {"truncated_header.olvro", "at byte 9: the file ends in the header's major version"},
     {"truncated_values.olvro", "the file ends in the value of member 'swordBarracks2Rank'"},
     {"no_message_end.olvro", "the file ends in the message-end record"},
-    {"trailing_bytes.olvro", "4 bytes after the message-end record"},
+    {"trailing_bytes.olvro", nullptr, "4 bytes after its record, which are ignored"},
     {"huge_length_prefix.olvro", "a library name claims 2147483647 bytes"},
     {"overlong_length_prefix.olvro", "the length of a library name does not fit in 31 bits"},
     {"huge_member_count.olvro", "member count 2147483647"},
@@ -251,7 +252,7 @@ const CorpusCase kCorpus[] = {
     {"root_mismatch.olvro", "the header names object 4 as the root"},
 };
 
-// The values that make_saves.py writes into its records from another writer.
+// The values that make_saves.py writes into every record other than the fresh-start one.
 SaveData otherWritersRecord() {
     SaveData d;
     d.level = 57, d.appMetricaLevel = 61, d.rankIndex = 4, d.rankCost = 22.5f, d.currentRankCost = 3.0f;
@@ -297,6 +298,9 @@ TEST_F(SaveFileTest, CorpusOfForeignAndDamagedFiles) {
         } else {
             EXPECT_TRUE(progress::identical(user, expectedRecord(c.file))) << saveDataToJson(SaveData(user));
             EXPECT_EQ(log.count(px::LogLevel::Error), 0);
+            if (c.infoFragment) {
+                EXPECT_EQ(log.count(px::LogLevel::Info, c.infoFragment), 1);
+            }
         }
     }
 }

@@ -359,10 +359,9 @@ ReadResult readStream(std::span<const std::uint8_t> bytes) {
     const auto end = in.u8("the message-end record");
     if (in.ok() && end != std::uint8_t(RecordType::MessageEnd))
         in.fail(endAt, fmt::format("{} after the class record; only the message-end record may follow it", recordTypeName(end)));
-    if (in.ok() && in.left() > 0) in.fail(in.offset(), fmt::format("{} bytes after the message-end record", in.left()));
 
     if (!in.ok()) return {std::nullopt, in.error()};
-    return {std::move(record), {}};
+    return {std::move(record), {}, in.left()};
 }
 
 }  // namespace nrbf

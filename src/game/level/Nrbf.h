@@ -109,9 +109,13 @@ struct ReadResult {
     std::optional<ClassRecord> record;
     // Set when record is empty: where and what is wrong, e.g. "truncated at byte 40 (member name 3)".
     std::string error;
+    // Bytes after the message-end record, left unread.
+    std::size_t trailingBytes = 0;
 };
 
-// Reads a stream holding exactly one class object with inline member values.
+// Reads a stream holding one class object with inline member values. The stream ends with its
+// message-end record; whatever follows is not part of it and is left unread, as the format's other
+// readers do.
 ReadResult readStream(std::span<const std::uint8_t> bytes);
 
 // Text from a stream made safe to quote in a log line: control and non-ASCII bytes escaped, shortened.

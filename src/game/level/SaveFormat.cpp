@@ -54,6 +54,7 @@ SaveDecodeResult decodeSaveData(std::span<const std::uint8_t> bytes) {
         return {std::nullopt, fmt::format("the file holds an object of class '{}', not SaveData", nrbf::printable(record.className)), {}};
 
     SaveDecodeResult result;
+    result.trailingBytes = read.trailingBytes;
     SaveData data;
     progress::forEachMember(data, [&](const char* name, auto& value) {
         if (!result.error.empty()) return;

@@ -22,10 +22,13 @@ struct SaveDecodeResult {
     std::string error;
     // Members of the record that the stream does not hold; they keep their fresh-start values.
     std::vector<std::string> missing;
+    // Bytes after the end of the stream, ignored.
+    std::size_t trailingBytes = 0;
 };
 
 // Decodes a stream by its structure: any library name, members in any order and taken by name, extra
-// members ignored, missing members left at their fresh-start values. The class must be "SaveData"
+// members ignored, missing members left at their fresh-start values, bytes after the stream's end
+// ignored. The class must be "SaveData"
 // (a namespace before it is allowed), and each known member must have its own type.
 SaveDecodeResult decodeSaveData(std::span<const std::uint8_t> bytes);
 

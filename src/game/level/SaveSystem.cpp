@@ -134,6 +134,8 @@ std::optional<SaveData> SaveSystem::Load() {
         px::log().error("Cannot read the save file {}: {}", file, decoded.error);
         return std::nullopt;
     }
+    if (decoded.trailingBytes > 0)
+        px::log().info("The save file {} has {} bytes after its record, which are ignored", file, decoded.trailingBytes);
     if (!decoded.missing.empty()) {
         std::string names;
         for (const auto& name : decoded.missing) names += (names.empty() ? "" : ", ") + name;
