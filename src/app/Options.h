@@ -1,6 +1,7 @@
 #pragma once
 // What the command line asks for; shared by the headless runner and the windowed game.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace app {
@@ -9,7 +10,7 @@ struct Options {
     bool headless = false;
     long long frames = -1;     // -1: not set
     double seconds = -1;
-    std::uint64_t seed = 1;
+    std::optional<std::uint64_t> seed;  // none: drawn from the clock
     std::string dataDir;
     std::string scene;         // a scene file; empty is the level scene
     std::string input;         // pointer events to replay

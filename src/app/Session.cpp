@@ -10,6 +10,7 @@
 #include "platform/services/Log.h"
 #include "platform/services/Storage.h"
 
+#include <chrono>
 #include <iostream>
 
 namespace app {
@@ -22,7 +23,11 @@ bool Session::start(const Options& options) {
     phalanx::registerGameComponents(px::registry());
     if (!options.dataDir.empty()) px::storage().setDataDir(options.dataDir);
     px::log().openFile(px::storage().dataDir());
-    px::random().setSeed(options.seed);
+    // A launch without --seed plays a game of its own; the seed is logged so that it can be replayed.
+    const std::uint64_t seed =
+        options.seed.value_or(static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+    px::random().setSeed(seed);
+    px::log().info("Random seed {}{}", seed, options.seed ? "" : " (from the clock; --seed replays this run)");
     if (options.width > 0 && options.height > 0) px::input().screenSize = {float(options.width), float(options.height)};
     if (!options.input.empty()) {
         try {

@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     cli.add_flag("--headless", o.headless, "run without a window at a fixed frame time, as fast as possible");
     cli.add_option("--frames", o.frames, "number of frames to run")->check(CLI::Range(0.0, 1e12));
     cli.add_option("--seconds", o.seconds, "game seconds to run")->check(CLI::Range(0.0, 1e12));
-    cli.add_option("--seed", o.seed, "random seed");
+    cli.add_option("--seed", o.seed, "random seed; without it the seed comes from the clock and is logged");
     cli.add_option("--data-dir", o.dataDir, "folder of the save file, analytics queue and log");
     cli.add_option("--scene", o.scene, "scene file to load in place of the level scene");
     cli.add_option("--input", o.input, "pointer events to replay (JSON lines)");

@@ -1,12 +1,17 @@
-// The headless runner end to end: it runs a scene, dumps it, repeats itself for a seed, and refuses
-// broken input with a clear message.
+// The headless runner end to end: it runs a scene, dumps it, repeats itself for a seed, seeds itself
+// from the clock without one, and refuses broken input with a clear message.
 #include "support/Engine.h"
 #include "support/Run.h"
+#include "game/level/SaveData.h"
+#include "game/level/SaveSystem.h"
 #include "platform/core/Input.h"
+#include "platform/services/Storage.h"
 
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
+
+#include <cctype>
 
 namespace {
 
@@ -42,6 +47,44 @@ TEST(Headless, TheSameSeedAndInputGiveTheSameDump) {
     }
     EXPECT_FALSE(dumps[0].empty());
     EXPECT_EQ(std::hash<std::string>{}(dumps[0]), std::hash<std::string>{}(dumps[1]));
+}
+
+// Without --seed every launch draws its own seed from the clock and logs it; passing that seed back
+// replays the run. Past level 20 the level start draws its layout at random, so the seed shows there.
+TEST(Headless, WithoutASeedEachRunLogsItsOwnAndThatSeedReplaysIt) {
+    const std::string dir = test::tempDir("clock-seed");
+    px::storage().setDataDir(dir + "/save");
+    phalanx::SaveData save;
+    save.level = save.appMetricaLevel = 23;
+    ASSERT_TRUE(phalanx::SaveSystem::write(save));
+    px::storage().setDataDir("");
+    const std::string saveBytes = test::readFile(dir + "/save/logs.olvro");
+
+    struct Run {
+        std::string seed, dump;
+    };
+    auto run = [&](const std::string& name, const std::vector<std::string>& extra) {
+        const std::string data = dir + "/" + name;
+        test::writeFile(data + "/logs.olvro", saveBytes);
+        std::vector<std::string> args = {"--headless", "--frames", "60", "--data-dir", data, "--dump", data + "/dump.json"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const auto r = test::runPhalanx(args);
+        EXPECT_EQ(r.status, 0) << r.output;
+        const std::string line = "Random seed ";
+        const auto at = r.output.find(line);
+        EXPECT_NE(at, std::string::npos) << r.output;
+        std::string seed;
+        for (auto i = at == std::string::npos ? r.output.size() : at + line.size(); i < r.output.size() && std::isdigit(r.output[i]); ++i)
+            seed += r.output[i];
+        return Run{seed, test::readFile(data + "/dump.json")};
+    };
+    const Run first = run("first", {});
+    const Run second = run("second", {});
+    EXPECT_NE(first.seed, second.seed) << "each launch seeds itself";
+    const Run replay = run("replay", {"--seed", first.seed});
+    EXPECT_EQ(replay.seed, first.seed);
+    EXPECT_FALSE(first.dump.empty());
+    EXPECT_TRUE(replay.dump == first.dump) << "the logged seed replays the run";
 }
 
 TEST(Headless, BrokenInputIsRefusedWithAClearMessage) {
