@@ -255,7 +255,9 @@ TEST_F(LevelEnd, TheKillBarIsFullAfterAsManyDeathsAsTheLevelStartedWithEnemies) 
     const int enemies = static_cast<int>(gm_->enemyArmyCount);
     ASSERT_GT(enemies, 1);
     px::Image& bar = *gm_->spartanFillBar;
-    const float width = bar.gameObject().getComponent<px::RectTransform>()->sizeDelta.x;
+    // The bar's width as laid out: the fill stretches over the kill bar's frame.
+    const float width = px::ui().canvasRect(*bar.gameObject().getComponent<px::RectTransform>()).size.x;
+    ASSERT_FLOAT_EQ(width, 600);
 
     for (int death = 1; death <= enemies; ++death) {
         gm_->UpdateSpartanBar();

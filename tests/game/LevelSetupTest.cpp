@@ -9,6 +9,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/Log.h"
 #include "platform/services/Storage.h"
+#include "platform/ui/UiSystem.h"
 #include "support/Engine.h"
 #include "support/Run.h"
 
@@ -196,7 +197,8 @@ TEST_F(LevelSetup, TheOpeningHintIsHiddenOnEveryFifthLevel) {
 TEST_F(LevelSetup, TheKillBarIconStartsWhereTheBarIsFilled) {
     gm_->spartanFillBar->fillAmount = 0.25f;
     startLevel(1, 1);
-    const float width = gm_->spartanFillBar->gameObject().getComponent<px::RectTransform>()->sizeDelta.x;
+    const float width = px::ui().canvasRect(*gm_->spartanFillBar->gameObject().getComponent<px::RectTransform>()).size.x;
+    ASSERT_FLOAT_EQ(width, 600);
     EXPECT_FLOAT_EQ(gm_->spartanIconxPos, width * 0.25f);
     EXPECT_EQ(gm_->spartanIcon->anchoredPosition, (px::Vec2{width * 0.25f, 6.5f}));
 }

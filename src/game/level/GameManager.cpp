@@ -93,8 +93,7 @@ void GameManager::start() {
     // before and belong to the level scene itself.
     addActiveWithTag(enemyList, "Enemy");
 
-    spartanIconxPos = spartanFillBar->gameObject().getComponent<px::RectTransform>()->sizeDelta.x * spartanFillBar->fillAmount;
-    spartanIcon->anchoredPosition = {spartanIconxPos, 6.5f};
+    placeSpartanIcon();
 
     enemyArmyCount = static_cast<float>(enemyList.size());
 

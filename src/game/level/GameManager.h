@@ -156,6 +156,8 @@ public:
     void showWinOverlay();
     // Counts one enemy death into the kill bar; each enemy soldier's death calls it.
     void UpdateSpartanBar();
+    // Puts the kill bar's icon where the bar is filled to: the bar's laid-out width times its fill.
+    void placeSpartanIcon();
     // Bound to the win overlay's button: advances and saves the progress and reloads the level.
     void NextLevel();
     // Bound to the restart button: reloads the level without saving.

@@ -14,6 +14,7 @@
 #include "platform/gfx/MeshRenderer.h"
 #include "platform/physics/Collider.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/UiSystem.h"
 
 #include <algorithm>
 #include <string>
@@ -118,10 +119,14 @@ void GameManager::UpdateSpartanBar() {
     // Never past full, also should more soldiers die than the level started with.
     const float fill = enemyArmyCount > 0 ? std::min(1.0f, spartanAddFill / enemyArmyCount) : 1.0f;
     px::Image& bar = *spartanFillBar;
-    px::tweens().fill(bar, fill, kKillBarSeconds).onUpdate([this] {
-        spartanIconxPos = spartanFillBar->gameObject().getComponent<px::RectTransform>()->sizeDelta.x * spartanFillBar->fillAmount;
-        spartanIcon->anchoredPosition = {spartanIconxPos, kKillBarIconY};
-    });
+    px::tweens().fill(bar, fill, kKillBarSeconds).onUpdate([this] { placeSpartanIcon(); });
+}
+
+void GameManager::placeSpartanIcon() {
+    // The bar's width as laid out, which its sizeDelta is not once the bar stretches with its frame.
+    const float width = px::ui().canvasRect(*spartanFillBar->gameObject().getComponent<px::RectTransform>()).size.x;
+    spartanIconxPos = width * spartanFillBar->fillAmount;
+    spartanIcon->anchoredPosition = {spartanIconxPos, kKillBarIconY};
 }
 
 void GameManager::NextLevel() {
