@@ -121,6 +121,28 @@ TEST_F(HeroStack, EnemyShieldsRideOnTopOfOwnShieldsFromTheNextFrameOn) {
     EXPECT_EQ(hero_->shieldList.size(), 4u);
 }
 
+// What the player sees in each frame: once both kinds are carried, the enemy shields sit one step
+// above each other on the top own shield, also in the frame an own shield is picked up.
+TEST_F(HeroStack, TheStackLooksRightInEveryFrameWhileOwnShieldsJoinUnderEnemyShields) {
+    looseShield(kEnemy, {0, 0.05f, 1.5f});
+    looseShield(kEnemy, {0, 0.05f, 2.5f});
+    for (int i = 0; i < 3; ++i) looseShield(kOwn, {0, 0.05f, 3.5f + i});
+    begin();
+    pull({0, 100});
+    int framesWithBoth = 0;
+    for (int frame = 0; frame < 100 && hero_->playerShieldList.size() < 3; ++frame) {
+        steps(1);
+        if (hero_->playerShieldList.empty() || hero_->enemyShieldList.empty()) continue;
+        ++framesWithBoth;
+        const float top = height(*hero_->playerShieldList.back());
+        ASSERT_FLOAT_EQ(top, 0.05f * static_cast<float>(hero_->playerShieldList.size() - 1)) << "frame " << frame;
+        for (size_t i = 0; i < hero_->enemyShieldList.size(); ++i)
+            ASSERT_FLOAT_EQ(height(*hero_->enemyShieldList[i]), top + 0.05f * static_cast<float>(i + 1)) << "frame " << frame << ", enemy shield " << i;
+    }
+    EXPECT_EQ(hero_->playerShieldList.size(), 3u);
+    EXPECT_GT(framesWithBoth, 0);
+}
+
 TEST_F(HeroStack, EnemyShieldsAloneStackOneAboveTheOther) {
     std::vector<px::GameObject*> shields;
     for (int i = 0; i < 3; ++i) shields.push_back(&looseShield(kEnemy, {0, 0.05f, 1.5f + i}));

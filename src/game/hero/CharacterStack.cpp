@@ -38,8 +38,9 @@ float CharacterHandler::holderHeight() const { return shieldHolder->transform().
 
 void CharacterHandler::takeArmyShield(px::GameObject& shield) {
     takeLoose(shield, *shieldHolder);
-    const float height = holderHeight() + static_cast<float>(playerShieldList.size()) * kShieldStep;
-    px::tweens().moveLocal(shield, {0, height, 0}, 0).setEase(px::Ease::Linear);
+    // In its place at once, not at the frame's tween phase: the stack's layout later in this frame
+    // puts the enemy shields on top of it.
+    shield.transform().setLocalPosition({0, holderHeight() + static_cast<float>(playerShieldList.size()) * kShieldStep, 0});
     ++helmetCount;
     shieldList.emplace_back(shield);
     playerShieldList.emplace_back(shield);
