@@ -147,6 +147,33 @@ TEST_F(UiInputTest, SwitchedOffHandlersAndButtonsAreSkipped) {
     EXPECT_TRUE(target_->attacks.empty());
 }
 
+// A full-screen touch panel drawn above a button (later in the canvas) must not take the button's
+// taps; anything else drawn above the button still covers it.
+TEST_F(UiInputTest, AButtonIsAboveATouchPanelWhateverTheirOrder) {
+    px::GameObject& hud = *px::scene().find("HUD");
+    px::scene().find("Panel")->transform().setParent(&hud.transform(), false);
+    ASSERT_EQ(hud.children().back()->name, "Panel");
+    const std::string tapButton = "{\"frame\": 0, \"type\": \"down\", \"x\": 760, \"y\": 60}\n"
+                                  "{\"frame\": 1, \"type\": \"up\", \"x\": 1030, \"y\": 230}\n"
+                                  "{\"frame\": 2, \"type\": \"down\", \"x\": 300, \"y\": 800}\n"
+                                  "{\"frame\": 3, \"type\": \"up\", \"x\": 300, \"y\": 800}\n";
+    replay(tapButton, 5);
+    EXPECT_EQ(target_->attacks, (std::vector<long long>{1}));
+    ASSERT_EQ(probe_->seen.size(), 2u) << "the panel gets only the touch beside the button";
+    EXPECT_EQ(probe_->seen[0].position, (px::Vec2{300, 800}));
+
+    // A plain picture over the button takes the touch: nothing is clicked, the panel below sees nothing.
+    px::GameObject& cover = px::scene().createObject("Cover", &hud);
+    auto& rect = cover.addComponent<px::RectTransform>();
+    rect.anchorMin = rect.anchorMax = {1, 0};
+    rect.pivot = {1, 0};
+    rect.sizeDelta = {400, 300};
+    cover.addComponent<px::Image>();
+    replay(tapButton, 5);
+    EXPECT_EQ(target_->attacks.size(), 1u);
+    EXPECT_EQ(probe_->seen.size(), 4u);
+}
+
 TEST_F(UiInputTest, AButtonBoundToAnOperationNobodyOffersSaysSo) {
     px::scene().find("AttackBtn")->getComponent<px::Button>()->onClick = "GameManager.NextLevel";
     px::LogCapture log;

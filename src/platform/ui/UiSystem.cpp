@@ -33,6 +33,11 @@ Ref<Button> buttonFor(GameObject* from) {
     return {};
 }
 
+// A touch panel (the joystick's): an element whose touches go to pointer handlers and to no button.
+bool isTouchPanel(GameObject* o) {
+    return !buttonFor(o) && (handlerFor<PointerDownHandler>(o) || handlerFor<DragHandler>(o) || handlerFor<PointerUpHandler>(o));
+}
+
 template <class Handler>
 void deliver(const Ref<Behaviour>& receiver, const char* callback, void (Handler::*fn)(const PointerEventData&),
              const PointerEventData& data) {
@@ -215,7 +220,10 @@ GameObject* UiSystem::raycast(Vec2 screenPoint) const {
         if (k <= 0) continue;
         Vec2 p = screenPoint / k;
         auto visit = [&](GameObject& o, RectTransform&, const Frame& f) {
-            if (takesPointer(o) && f.rect.contains(p)) hit = &o;
+            if (!takesPointer(o) || !f.rect.contains(p)) return;
+            // A touch panel never covers a button, whichever is drawn later, so every button gets its taps.
+            if (hit && buttonFor(hit) && isTouchPanel(&o)) return;
+            hit = &o;
         };
         walk(*canvas, canvas->gameObject(), rootFrame(*canvas), visit);
     }

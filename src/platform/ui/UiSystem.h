@@ -7,7 +7,10 @@
 // Draw order, which is also the order of being on top: canvases by sortOrder (equal ones in scene
 // order), and within a canvas depth first, a parent before its children, earlier siblings before later
 // ones. A point hits the last element in that order that is active, takes pointer events (an enabled
-// Image with raycastTarget, or a Text with raycastTarget) and whose screen rectangle contains it.
+// Image with raycastTarget, or a Text with raycastTarget) and whose screen rectangle contains it, with
+// one exception: a touch panel (an element whose touches go to pointer handlers and to no button, such
+// as the joystick's full-screen panel) never covers a button, so every button receives its taps
+// wherever it lies on the panel. Anything else drawn over a button covers it.
 // Only screen-space canvases take pointer events. A Canvas below another canvas starts its own tree.
 #include "platform/core/Input.h"
 #include "platform/core/Scene.h"
@@ -68,7 +71,7 @@ public:
     Vec2 screenPosition(const RectTransform& rect) const;
     void setScreenPosition(RectTransform& rect, Vec2 screenPoint);
 
-    // The topmost element at a screen point that takes pointer events, or nullptr.
+    // The element that a touch at a screen point hits (the rule above), or nullptr.
     GameObject* raycast(Vec2 screenPoint) const;
 
     // Enabled canvases with an active object, in draw order.
