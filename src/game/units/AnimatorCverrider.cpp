@@ -6,4 +6,6 @@ void AnimatorCverrider::awake() {
     if (!myAnim) myAnim = gameObject().getComponent<px::Animator>();
 }
 
+void AnimatorCverrider::setAttackAnimation(const px::AnimatorOverride& overrideController) { myAnim->setOverride(overrideController); }
+
 }  // namespace phalanx

@@ -1,6 +1,8 @@
 #pragma once
-// Swaps a unit's attack animations: a unit passes the override set of its kind (spear or sword
-// attack) here, and this replaces its animator's controller with it. Each chariot rider has one.
+// Swaps a unit's attack animations. Every unit kind keeps its attack sets in overrideControllers
+// (0 the spear attack, 1 the sword attack) and its SetAttack(value) passes entry `value` here, which
+// plays that set's clips on the unit's animator in place of the controller's own. Each chariot rider
+// has one of these.
 #include "platform/anim/Animator.h"
 #include "platform/content/Registry.h"
 #include "platform/core/Behaviour.h"
@@ -12,8 +14,12 @@ public:
     // The animator it overrides: the one on its own object.
     px::Ref<px::Animator> myAnim;
 
-    // Takes the animator of its own object, unless the content named one.
+    // Takes the animator of its own object, unless the content named one, as soon as it is created,
+    // so that a barracks can set the attack set of the unit it has just made.
     void awake() override;
+
+    // Plays the clips of the given override set on myAnim (the spear or the sword attack).
+    void setAttackAnimation(const px::AnimatorOverride& overrideController);
 
     static void describe(px::Fields<AnimatorCverrider>& f) { f.field("myAnim", &AnimatorCverrider::myAnim); }
 };

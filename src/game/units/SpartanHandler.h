@@ -14,6 +14,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/gfx/MeshRenderer.h"
+#include "platform/core/Routine.h"
 
 #include <string>
 #include <vector>
@@ -93,11 +94,44 @@ public:
     // The final stop after the last target has been done.
     bool hasNoMoreEnemies = false;
 
+    // Start-up: the level controller, its own components and camera, then setCharacterType.
+    void start() override;
+    // Every frame: the badge faces the camera; after the attack order, one frame of fighting.
+    void update() override;
+    // Hits by an enemy spear (1), an enemy sword (1) and the boss's weapon (2); below 1 it dies.
+    void onTriggerEnter(px::Collider& other) override;
+
+    // Applies the kind: the attack set, the weapon models shown and the attack range.
+    void setCharacterType();
+    // Plays entry `value` of overrideControllers (0 the spear attack, 1 the sword attack).
+    void SetAttack(int value);
+    // The badge shows the sprite of a barracks rank, 0 to 7.
+    void setCharacterRank(int rankIndex);
+    void showRank();
+    void hideRank();
+    // After a weapon crate: the upgraded weapon model (entry 1) and, for a sword, the longer range.
+    void UpgradeWeapon();
+    // One frame of the fight: enemy soldiers, then walls, then the boss (see AlliedTurn.h).
+    void Move();
+    // myTarget = the nearest object of the list; an empty list changes nothing.
+    void FindClosest(const std::vector<px::Ref<px::GameObject>>& targetList);
+    // Drops the carried shield as a pickup for the hero.
+    void disarmShield();
+    // Shows the held spear again a second after a throw.
+    px::Routine EquipSpear();
+
     // Animation events of the attack clips.
     void Attacked();
     void ThrowSpear();
     void enableSwordCollider();
     void disableSwordCollider();
+
+    // The steps of the fight that are the soldier's own (see AlliedTurn.h).
+    void approach(px::GameObject& target);
+    void holdAndAttack(px::GameObject& target);
+    void holdAtBoss();
+    void standDown();
+    void endOfTurn();
 
     static void describe(px::Fields<SpartanHandler>& f) {
         f.field("spartanType", &SpartanHandler::spartanType)
@@ -148,6 +182,15 @@ public:
             .op("enableSwordCollider", &SpartanHandler::enableSwordCollider)
             .op("disableSwordCollider", &SpartanHandler::disableSwordCollider);
     }
+
+private:
+    // Falls: "Death", no more hits or walking, the shield dropped, the body sunk and removed, out of
+    // the army.
+    void die();
+    // The held spear waits this long before it shows again.
+    static constexpr float kEquipSeconds = 1.0f;
+
+    px::Ref<px::GameObject> camera_;
 };
 
 }  // namespace phalanx

@@ -1,0 +1,37 @@
+#include "game/units/UnitTargets.h"
+
+#include "platform/core/Scene.h"
+
+#include <limits>
+
+namespace phalanx::units {
+
+px::GameObject* closest(const ObjectList& list, px::Vec3 from) {
+    px::GameObject* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (const px::Ref<px::GameObject>& entry : list) {
+        px::GameObject* candidate = entry.get();
+        if (!candidate) continue;
+        const float d = (candidate->transform().position() - from).sqrLength();
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = candidate;
+        }
+    }
+    return best;
+}
+
+void faceFlat(px::GameObject& unit, px::Vec3 point) {
+    px::Transform& t = unit.transform();
+    t.lookAt({point.x, t.position().y, point.z});
+}
+
+void faceCamera(px::GameObject& object, const px::GameObject& camera) { object.transform().lookAt(camera.transform().position()); }
+
+px::GameObject& mainCamera() {
+    px::GameObject* camera = px::scene().find("MainCamera");
+    if (!camera) throw px::MissingReference("no object named \"MainCamera\" for badges and bars to face");
+    return *camera;
+}
+
+}  // namespace phalanx::units

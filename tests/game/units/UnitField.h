@@ -1,0 +1,61 @@
+#pragma once
+// The army's test field: the fixture scene scenes/units.json (walkable ground, the hero far back with
+// his joystick, a level controller whose level start is off) and what the tests put on it: allied
+// soldiers from their templates, and enemy soldiers, walls and bosses that stand still (their own
+// behaviour is off; the soldiers read their health). Frames are physics steps of 0.02 s.
+#include "game/hero/CharacterHandler.h"
+#include "game/level/GameManager.h"
+#include "game/units/SpartanHandler.h"
+#include "platform/core/Input.h"
+#include "platform/core/Scene.h"
+#include "platform/services/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace test {
+
+class UnitField : public ::testing::Test {
+protected:
+    static constexpr float kStep = 0.02f;
+    // The joystick ring's rest place on the 1080 x 1920 screen.
+    static constexpr px::Vec2 kRest{540, 400};
+
+    void SetUp() override;
+    void TearDown() override;
+    // Checks the last field and loads a fresh one, for tables of cases.
+    void reload();
+
+    static void steps(int n = 1);
+    static void seconds(float s);
+
+    // A soldier made from "templates/SpartanSpear" or "templates/SpartanSword", standing at a point and
+    // listed in the army as a barracks lists it.
+    phalanx::SpartanHandler& soldier(const std::string& templatePath, px::Vec3 at);
+    // The attack order as the attack button gives it: the hero attacks and every listed unit goes.
+    void orderAttack();
+
+    // Targets that stand still, listed as the level lists them.
+    px::GameObject& enemyAt(px::Vec3 at, int health = 6);
+    px::GameObject& wallAt(px::Vec3 at, int health = 7);
+    px::GameObject& bossAt(px::Vec3 at, float health = 30);
+    // A weapon of the enemy's side ("EnemySpear" from its template, or a blade tagged "EnemySword" or
+    // "BossWeapon", a bare volume: the unit's own body makes the pair) appearing where a unit stands;
+    // the unit's hit test meets it in the next step.
+    px::GameObject& weaponAt(const std::string& tag, px::Vec3 at);
+
+    // The finger on the joystick: down at the rest place and pulled by an offset, then lifted.
+    static void pull(px::Vec2 offset);
+    static void lift();
+
+    // Objects of the scene with this name, alive now.
+    static int countNamed(const std::string& name);
+
+    phalanx::CharacterHandler* hero_ = nullptr;
+    phalanx::GameManager* level_ = nullptr;
+    std::unique_ptr<px::LogCapture> log_;
+};
+
+}  // namespace test
