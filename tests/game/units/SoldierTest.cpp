@@ -184,7 +184,7 @@ TEST_F(Soldiers, HitsCostOneFromEnemySpearsAndSwordsAndTwoFromTheBoss) {
         SpartanHandler& s = soldier(kSpearman, {0, 0, 0});
         s.SpartanHealth = c.health;
         steps(1);
-        px::GameObject& blow = weaponAt(c.weapon, s.transform().position());
+        px::Ref<px::GameObject> blow(weaponAt(c.weapon, s.transform().position()));
         steps(1);
         EXPECT_EQ(s.SpartanHealth, c.left);
         EXPECT_EQ(countNamed("BloodFx"), 1) << "blood where it was hit";
@@ -194,8 +194,7 @@ TEST_F(Soldiers, HitsCostOneFromEnemySpearsAndSwordsAndTwoFromTheBoss) {
         EXPECT_EQ(s.myCollider->enabled(), !dead);
         EXPECT_EQ(level_->playerArmyList.size(), dead ? 1u : 2u) << "only the hero is left in the army";
         EXPECT_EQ(s.rankIcon->gameObject().activeSelf(), c.badgeShown);
-        if (std::string(c.weapon) == "EnemySpear") EXPECT_TRUE(blow.destroyed()) << "the spear goes with its hit";
-        else EXPECT_FALSE(blow.destroyed());
+        EXPECT_EQ(!blow, std::string(c.weapon) == "EnemySpear") << "a spear goes with its hit, a blade stays";
     }
 }
 
