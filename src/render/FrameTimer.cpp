@@ -40,14 +40,14 @@ std::vector<UiItem> FrameTimer::overlay(int screenWidth, int screenHeight, int d
     float size = std::max(12.0f, static_cast<float>(screenHeight) / 48.0f);
     float width = std::min(static_cast<float>(screenWidth) - 8, size * 9);
     float height = size * 1.2f * kLines + size * 0.6f;
-    float top = static_cast<float>(screenHeight) - 4;
+    // The bottom-left corner, which the HUD leaves free on every screen (its counters are at the top).
     UiItem panel;
-    panel.rect = {4, top - height, width, height};
+    panel.rect = {4, 4, width, height};
     panel.color = {0, 0, 0, 0.6f};
     panel.sprite = "rounded";
     UiItem text;
     text.kind = UiItem::Kind::Text;
-    text.rect = {4 + size * 0.5f, top - height, width - size, height};
+    text.rect = {4 + size * 0.5f, 4, width - size, height};
     text.text = lines;
     text.fontSize = size;
     text.align = TextAlign::Left;

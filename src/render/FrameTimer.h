@@ -14,7 +14,7 @@ public:
     void add(double frameSeconds, double simulateMs, double drawMs);
     double meanMs() const;
     double worstMs() const;
-    // The overlay's panel and lines for a screen of the given pixel height, top-left corner.
+    // The overlay's panel and lines for a screen of the given pixel size, in its bottom-left corner.
     std::vector<UiItem> overlay(int screenWidth, int screenHeight, int drawCalls) const;
 
 private:
