@@ -37,7 +37,14 @@ void PrintTo(const Screen& s, std::ostream* os) { *os << s.name; }
 struct Shown {
     std::string name;
     Rect area;
+    const px::GameObject* object = nullptr;  // none for the F3 panel
 };
+
+bool isWithin(const px::GameObject& o, const px::GameObject& ancestor) {
+    for (const px::GameObject* p = &o; p; p = p->parent())
+        if (p == &ancestor) return true;
+    return false;
+}
 
 Rect unite(const Rect& a, const Rect& b) {
     const Vec2 lo{std::min(a.min.x, b.min.x), std::min(a.min.y, b.min.y)};
@@ -86,23 +93,18 @@ protected:
             if (canvas->renderMode != px::Canvas::ScreenSpace) continue;
             const float k = px::ui().scaleFactorFor(*canvas);
             const std::vector<px::UiElement> drawn = px::ui().elements(*canvas);
-            auto inside = [&](const px::GameObject& o, const px::GameObject& ancestor) {
-                for (const px::GameObject* p = &o; p; p = p->parent())
-                    if (p == &ancestor) return true;
-                return false;
-            };
             for (const px::UiElement& e : drawn) {
                 const Rect area{e.area.min * k, e.area.size * k};
                 if (area.min.x <= 0 && area.min.y <= 0 && area.max().x >= screen.size.x && area.max().y >= screen.size.y) continue;
                 // Only the outermost element below the full-screen frames starts an entry.
                 bool nested = false;
-                for (const Shown& s : out) nested = nested || inside(*e.object, *px::scene().findPath(s.name));
+                for (const Shown& s : out) nested = nested || isWithin(*e.object, *s.object);
                 if (nested) continue;
                 Rect whole = area;
                 for (const px::UiElement& d : drawn)
-                    if (d.object != e.object && inside(*d.object, *e.object)) whole = unite(whole, {d.area.min * k, d.area.size * k});
+                    if (d.object != e.object && isWithin(*d.object, *e.object)) whole = unite(whole, {d.area.min * k, d.area.size * k});
                 const Rect seen = clip(whole, screen);
-                if (seen.size.x > 0 && seen.size.y > 0) out.push_back({e.object->path(), seen});
+                if (seen.size.x > 0 && seen.size.y > 0) out.push_back({e.object->path(), seen, e.object});
             }
         }
         return out;
