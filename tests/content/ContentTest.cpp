@@ -1014,7 +1014,8 @@ TEST(Templates, EffectsPlayWhenTheGameAsksAndOneShotsCleanUpAfterThemselves) {
     auto root = [](px::GameObject& o) { return o.getComponent<px::ParticleEffect>().get(); };
     const Effect effects[] = {
         {"blood", root, "templates/BloodFx", true, false, true},
-        {"boulder smoke", root, "templates/BoulderSmoke", true, false, true},
+        // The plume is turned up under the smoke's root, which the catapult tips over as it lands.
+        {"boulder smoke", [](px::GameObject& o) { return o.getComponentInChildren<px::ParticleEffect>().get(); }, "templates/BoulderSmoke", true, false, true},
         {"hearts", root, "templates/HeartFx", true, true, false},
         {"upgrade", [](px::GameObject& o) { return o.getComponent<phalanx::SpartanHandler>()->upgradeWeaponFx.get(); }, "templates/SpartanSpear", false, false, false},
         {"upgrade", [](px::GameObject& o) { return o.getComponent<phalanx::SpartanHandler>()->upgradeWeaponFx.get(); }, "templates/SpartanSword", false, false, false},

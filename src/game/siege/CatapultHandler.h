@@ -8,6 +8,7 @@
 #include "platform/content/Template.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
+#include "platform/core/Routine.h"
 
 namespace phalanx {
 
@@ -24,6 +25,24 @@ public:
     static constexpr float kBoulderSeatAngle = -4.266f;
     // The boulder leaves the arm once the arm's local x angle (0 to 360) reads this or more.
     static constexpr float kReleaseAngle = 260.0f;
+    // The shot's timing, seconds: the turn to the aim (and back), the pause before the swing, the
+    // swing (and the arm's return), the boulder's flight; and the flight's arc.
+    static constexpr float kTurnSeconds = 1.0f;
+    static constexpr float kSwingDelaySeconds = 1.0f;
+    static constexpr float kSwingSeconds = 0.7f;
+    static constexpr float kFlightSeconds = 1.0f;
+    static constexpr float kJumpPower = 5.0f;
+    // The boulder comes down at this height, and its smoke rises from this one.
+    static constexpr float kLandingHeight = 0.055f;
+    static constexpr float kSmokeHeight = 1.0f;
+    // Debris pieces fly off with a random impulse (x and z within +-kDebrisSideways, y between the
+    // two lifts) and are gone after kDebrisSeconds.
+    static constexpr float kDebrisSideways = 10.0f;
+    static constexpr float kDebrisLiftLow = 5.0f;
+    static constexpr float kDebrisLiftHigh = 10.0f;
+    static constexpr float kDebrisSeconds = 4.0f;
+    // Enemy soldiers sit on layer 12; the blast hits nothing else.
+    static constexpr unsigned kEnemySoldierMask = 1u << 12;
 
     // The level controller on the object "GameManager", found when the catapult starts.
     px::Ref<GameManager> gameManager;
@@ -47,9 +66,23 @@ public:
     px::Ref<px::GameObject> CatapultTrigger;
     px::Ref<px::GameObject> lockPanel;
 
-    // The shot, asked for by the hero when he walks into the firing zone while the weapon is loaded.
-    // Virtual so that a test can stand in for the weapon and see the call.
+    // Start-up, when the level first switches the catapult on: the level controller, the camera's
+    // shake, the boulder's seat in the arm; the lock overlay goes.
+    void start() override;
+    // Every frame while loaded, a catapult without a target takes the enemy soldier nearest to it.
+    void update() override;
+
+    // The shot, asked for by the hero when he walks into the firing zone while the weapon is loaded:
+    // turn to the target's parent, swing, throw, and after the landing the reload. Nothing without a
+    // target. Virtual so that a test can stand in for the weapon and see the call.
     virtual void Fire();
+    // myTarget = the entry of the list nearest to the catapult (the earlier one on a tie); an empty
+    // list changes nothing.
+    void FindClosest(const GameManager::ObjectList& targetList);
+    // Every enemy soldier whose body reaches into the sphere leaves the enemy list and dies.
+    void ExplosionDamage(px::Vec3 center, float radius);
+    // Holds the camera on the landing for a while, then lets it go back to the hero.
+    px::Routine moveBackCamera();
 
     static void describe(px::Fields<CatapultHandler>& f) {
         f.field("gameManager", &CatapultHandler::gameManager)
@@ -65,6 +98,19 @@ public:
             .field("CatapultTrigger", &CatapultHandler::CatapultTrigger)
             .field("lockPanel", &CatapultHandler::lockPanel);
     }
+
+private:
+    // Where the shot goes: the position of the target's parent object.
+    px::Vec3 aimPoint() const;
+    void swing();
+    // Run on every step of the swing: the boulder leaves the arm once the arm has swung far enough.
+    void releaseTest();
+    void release();
+    void land();
+    void reloaded();
+
+    // The aim taken when the shot began, kept for a target that is gone before the release.
+    px::Vec3 aim_;
 };
 
 }  // namespace phalanx

@@ -1,0 +1,149 @@
+// The rain of arrows on the real level 7, fired as a player fires it: the hero walks into the
+// battery's firing zone. The volley aims at the soldiers around the holder of the one nearest to the
+// battery, sends the rest of the rack to the aim pattern's spare points, keeps the soldiers left over
+// for the next volley, clears its arrows away and reloads for three minutes; the camera watches the
+// rack, then an arrow, then comes back to the hero.
+#include "SiegeField.h"
+
+#include "game/siege/CameraFollow.h"
+#include "platform/content/Template.h"
+#include "platform/ui/Widgets.h"
+#include "support/Engine.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using phalanx::ArrowRainHandler;
+
+class ArrowRain : public test::SiegeField {
+protected:
+    px::GameObject& zone() const { return *battery_->CatapultTrigger; }
+    bool ready() const { return zone().child(2).activeSelf(); }
+    px::GameObject& rack() const { return level_->rainOfArrows->child(1); }
+    phalanx::CameraFollow& camera() const { return *object("MainCamera").getComponent<phalanx::CameraFollow>(); }
+    std::vector<px::GameObject*> launched() const { return px::scene().findAllWithTag("RainOfArrows"); }
+    bool rackShown() const {
+        for (auto* arrow : rack().children())
+            if (!arrow->activeSelf()) return false;
+        return true;
+    }
+    // Walks in and waits for the launch; the spare points' places as the aim pattern had them.
+    std::vector<px::Vec3> fire() {
+        EXPECT_TRUE(walkTo(zoneOf(battery_->CatapultTrigger)));
+        std::vector<px::Vec3> spare;
+        if (!battery_->targetLookOb) {
+            ADD_FAILURE() << "no aim pattern";
+            return spare;
+        }
+        for (auto* point : battery_->targetLookOb->children()) spare.push_back(point->transform().position());
+        EXPECT_GE(until([&] { return !launched().empty(); }, 3), 0);
+        return spare;
+    }
+    // Where an arrow aimed at a point comes to rest: half a unit beyond it along the battery's facing.
+    px::Vec3 restFor(px::Vec3 aim) const { return aim + level_->rainOfArrows->transform().forward() * 0.5f - px::Vec3{0, 0.055f, 0}; }
+};
+
+// Five soldiers on a ring of 2.4 around their holder, between the aim pattern's rings of spare points.
+std::vector<px::Vec3> ringOfFive() {
+    std::vector<px::Vec3> at;
+    for (int i = 0; i < 5; ++i) {
+        const float a = 0.4f + i * 1.2566f;
+        at.push_back({2.4f * std::cos(a), 0, 2.4f * std::sin(a)});
+    }
+    return at;
+}
+
+TEST_F(ArrowRain, FiveSoldiersDrawTheFirstFiveArrowsAndTheRestFallOnSparePoints) {
+    startLevel(7);
+    ASSERT_TRUE(battery_ && battery_->canFire);
+    EXPECT_EQ(battery_->arrowList.size(), 20u) << "the rack, taken at start";
+    EXPECT_FALSE(object("RainOfArrowsLock").activeSelf()) << "the lock goes";
+    auto soldiers = soldiersAround(ringOfFive());
+
+    // Walking in aims: the zone goes, the camera turns to the rack, the pattern lies on the holder.
+    ASSERT_TRUE(walkTo(zoneOf(battery_->CatapultTrigger), [&] { return level_->hasFiredArrowRain; }));
+    EXPECT_FALSE(zone().activeSelf());
+    EXPECT_FALSE(ready());
+    EXPECT_EQ(camera().arrowTarget.get(), &rack());
+    ASSERT_TRUE(battery_->targetLookOb);
+    EXPECT_NEAR(px::distance(battery_->targetLookOb->transform().position(), test::SiegeField::kHolder), 0, 1e-4f);
+    ASSERT_EQ(battery_->targetList.size(), 5u);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(battery_->targetList[i].get(), soldiers[i]) << "found in order, soldier " << i;
+    std::vector<px::Vec3> spare;
+    for (auto* point : battery_->targetLookOb->children()) spare.push_back(point->transform().position());
+    ASSERT_GE(spare.size(), 15u);
+
+    // Two seconds on (the turn, the pause) the whole rack goes at once.
+    const float launchedAfter = until([&] { return !launched().empty(); }, 3);
+    EXPECT_NEAR(launchedAfter, 2, 2.5f * test::kFrame);
+    auto arrows = launched();
+    ASSERT_EQ(arrows.size(), 20u);
+    EXPECT_FALSE(battery_->canFire);
+    for (auto* rackArrow : rack().children()) EXPECT_FALSE(rackArrow->activeSelf()) << rackArrow->name;
+    for (auto* arrow : arrows) EXPECT_EQ(arrow->name, "PlayerArrow");
+    EXPECT_EQ(camera().arrowTarget.get(), arrows[3]) << "the camera rides with the fourth arrow";
+    EXPECT_TRUE(battery_->targetList.empty());
+    EXPECT_EQ(battery_->targetCtr, 0);
+    test::step(1);
+    EXPECT_FALSE(battery_->targetLookOb);
+    EXPECT_EQ(px::scene().find("ArrowTarget"), nullptr) << "the aim pattern is gone";
+
+    // A second on, arrows 1 to 5 have come down at the soldiers and 6 to 20 at spare points 0 to 14.
+    seconds(1.05f);
+    for (int k = 0; k < 20; ++k) {
+        const px::Vec3 aim = k < 5 ? soldiers[k]->transform().position() : spare[k - 5];
+        EXPECT_LT(px::distance(arrows[k]->transform().position(), restFor(aim)), 1e-3f) << "arrow " << k + 1;
+    }
+
+    // Three seconds after the launch the arrows vanish and the camera goes back to the hero.
+    ASSERT_GE(until([&] { return !level_->hasFiredArrowRain; }, 2.1f), 0);
+    EXPECT_FALSE(camera().arrowTarget);
+    test::step(1);
+    EXPECT_TRUE(launched().empty());
+    EXPECT_TRUE(battery_->arrowDumpList.empty());
+    seconds(1.1f);
+    EXPECT_NEAR(px::distance(level_->rainOfArrows->transform().eulerAngles(), px::Vec3{0, 0, 0}), 0, 1e-2f) << "turned back";
+    EXPECT_LT(px::distance(object("MainCamera").transform().position(), heroAt() + camera().offset), 0.05f) << "back on the hero";
+
+    // The zone is back with an empty bar that fills for 180 s; walking in again meanwhile does nothing.
+    EXPECT_TRUE(zone().activeSelf());
+    EXPECT_FALSE(ready());
+    const float fill = zone().child(1).getComponent<px::Image>()->fillAmount;
+    EXPECT_LT(fill, 0.01f);
+    ASSERT_TRUE(walkTo(zoneOf(battery_->CatapultTrigger) + px::Vec3{0, 0, -4}));
+    ASSERT_TRUE(walkTo(zoneOf(battery_->CatapultTrigger)));
+    EXPECT_FALSE(level_->hasFiredArrowRain);
+    EXPECT_TRUE(launched().empty());
+    test::step(1800, 0.1f);
+    EXPECT_TRUE(battery_->canFire);
+    EXPECT_TRUE(rackShown());
+    EXPECT_TRUE(ready()) << "soldiers are left";
+}
+
+TEST_F(ArrowRain, SoldiersLeftWithoutAnArrowAreTheFirstAimedAtByTheNextVolley) {
+    startLevel(7);
+    // 25 soldiers on a grid around the holder, all within the aim area.
+    std::vector<px::Vec3> grid;
+    for (int row = 0; row < 5; ++row)
+        for (int col = 0; col < 5; ++col) grid.push_back({(col - 2) * 1.7f, 0, (row - 2) * 1.7f});
+    auto soldiers = soldiersAround(grid);
+
+    fire();
+    ASSERT_EQ(battery_->targetList.size(), 5u) << "five found but left without an arrow";
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(battery_->targetList[i].get(), soldiers[20 + i]);
+
+    // After the reload the next volley begins with them, ahead of what it finds.
+    test::step(1850, 0.1f);
+    ASSERT_TRUE(battery_->canFire);
+    ASSERT_TRUE(walkTo(zoneOf(battery_->CatapultTrigger) + px::Vec3{0, 0, -4}));
+    fire();
+    auto arrows = launched();
+    ASSERT_EQ(arrows.size(), 20u);
+    seconds(1.05f);
+    for (int k = 0; k < 5; ++k)
+        EXPECT_LT(px::distance(arrows[k]->transform().position(), restFor(soldiers[20 + k]->transform().position())), 1e-3f) << "arrow " << k + 1;
+}
+
+}  // namespace
