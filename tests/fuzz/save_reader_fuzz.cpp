@@ -1,9 +1,7 @@
 // Feeds arbitrary bytes to the save-file reader. It must never crash, read out of bounds or allocate
 // without bound; whatever it accepts must write out and read back to the same record.
 //
-// Run with the save fixtures as seeds, from a scratch copy (libFuzzer adds its finds to the first folder):
-//   cp -r tests/fixtures/saves /tmp/save-corpus && build/fuzz/save_reader_fuzz -max_total_time=120 /tmp/save-corpus
-// The reader gets coverage feedback only when the game library is built with -fsanitize=fuzzer-no-link too.
+// scripts/fuzz SECONDS save_reader_fuzz runs it on a scratch copy of the save fixtures.
 #include "game/level/SaveFormat.h"
 
 #include <cstddef>
