@@ -3,6 +3,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "support/Cases.h"
 #include "support/Engine.h"
 
 #include <gtest/gtest.h>
@@ -34,10 +35,12 @@ protected:
 };
 
 struct ForceCase {
+    const char* name;
     px::ForceMode mode;
     float mass;
     px::Vec3 force;
     px::Vec3 expected;
+    friend void PrintTo(const ForceCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ForceModes : public PhysicsBodies, public ::testing::WithParamInterface<ForceCase> {};
@@ -64,11 +67,12 @@ TEST_P(ForceModes, ChangeTheVelocityAtOnceByTheAmountAsked) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Physics, ForceModes,
-                         ::testing::Values(ForceCase{px::ForceMode::Impulse, 1, {3, 0, 4}, {3, 0, 4}},
-                                           ForceCase{px::ForceMode::Impulse, 2, {3, 0, 4}, {1.5f, 0, 2}},
-                                           ForceCase{px::ForceMode::VelocityChange, 2, {3, 0, 4}, {3, 0, 4}},
-                                           ForceCase{px::ForceMode::Force, 2, {100, 0, 0}, {1, 0, 0}},
-                                           ForceCase{px::ForceMode::Acceleration, 2, {100, 0, 0}, {2, 0, 0}}));
+                         ::testing::Values(ForceCase{"impulse, mass 1", px::ForceMode::Impulse, 1, {3, 0, 4}, {3, 0, 4}},
+                                           ForceCase{"impulse, mass 2", px::ForceMode::Impulse, 2, {3, 0, 4}, {1.5f, 0, 2}},
+                                           ForceCase{"velocity change, mass 2", px::ForceMode::VelocityChange, 2, {3, 0, 4}, {3, 0, 4}},
+                                           ForceCase{"force for one step, mass 2", px::ForceMode::Force, 2, {100, 0, 0}, {1, 0, 0}},
+                                           ForceCase{"acceleration for one step, mass 2", px::ForceMode::Acceleration, 2, {100, 0, 0}, {2, 0, 0}}),
+                         test::CaseName());
 
 TEST_F(PhysicsBodies, FrozenAxesAndKinematicBodiesIgnoreForces) {
     auto& o = px::scene().createObject("Body");

@@ -4,6 +4,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/content/Registry.h"
 #include "support/Engine.h"
+#include "support/Cases.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,7 @@ struct ShapeCase {
     px::Vec3 centre;
     float radius;
     bool touches;
+    friend void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class QueryShapes : public PhysicsQueries, public ::testing::WithParamInterface<ShapeCase> {};
@@ -97,11 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"name": "Parent", "position": [10, 0, 0], "children": [{"name": "Shape", "position": [0, 0, 5], "components": {"BoxCollider": {}}}]})",
                   {10, 0, 5}, 0.01f, true},
         ShapeCase{"touching counts", R"({"name": "Shape", "components": {"BoxCollider": {}}})", {1, 0, 0}, 0.5f, true}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (auto& ch : n) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-        return n;
-    });
+    test::CaseName());
 
 int enters = 0;
 class EnterCounter : public px::Behaviour {

@@ -1,5 +1,6 @@
 // The exact overlap test behind trigger events, on pairs of volumes near the edge of touching.
 #include "platform/physics/ColliderGeometry.h"
+#include "support/Cases.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,7 @@ struct OverlapCase {
     const char* name;
     Volume a, b;
     bool overlap;
+    friend void PrintTo(const OverlapCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ExactOverlap : public ::testing::TestWithParam<OverlapCase> {};
@@ -78,10 +80,6 @@ INSTANTIATE_TEST_SUITE_P(
         OverlapCase{"turned capsule along another", kStanding, {"capsule-x", {0.5f, 2, 0}, {0.9f, 0, 0}, {0, 0, 90}}, true},
         OverlapCase{"sphere at a capsule's end", kStanding, {"sphere", {0.3f, 0, 0}, {0, 1.25f, 0}, {}}, true},
         OverlapCase{"sphere past a capsule's end", kStanding, {"sphere", {0.3f, 0, 0}, {0, 1.35f, 0}, {}}, false}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (auto& ch : n) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-        return n;
-    });
+    test::CaseName());
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "support/Engine.h"
+#include "support/Cases.h"
 
 #include <gtest/gtest.h>
 
@@ -141,6 +142,7 @@ struct PairCase {
     const char* moverBody;  // "none", "kinematic" or "dynamic"
     bool moverIsTrigger;
     bool reports;
+    friend void PrintTo(const PairCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PairsThatReport : public PhysicsTriggers, public ::testing::WithParamInterface<PairCase> {};
@@ -171,11 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Physics, PairsThatReport,
                                            PairCase{"static collider and kinematic trigger", false, "kinematic", true, true},
                                            PairCase{"trigger and kinematic trigger", true, "kinematic", true, true},
                                            PairCase{"two solids, one dynamic", false, "dynamic", false, false}),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (auto& ch : n) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             return n;
-                         });
+                         test::CaseName());
 
 TEST_F(PhysicsTriggers, CollidersOfOneBodyNeverPairWithEachOther) {
     auto& o = px::scene().createObject("Body");
