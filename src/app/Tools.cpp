@@ -33,12 +33,13 @@ int saveShow(const Options& o) {
 
 int saveReset(const Options& o) {
     useDataDir(o);
-    phalanx::SaveSystem::DeleteSave();
-    return 0;
+    return phalanx::SaveSystem::DeleteSave() ? 0 : 1;
 }
 
 int listEvents(const Options& o) {
     useDataDir(o);
+    // The queue's own error line says why it cannot be opened.
+    if (!px::analytics().queueOpen()) return 1;
     for (const auto& line : px::analytics().queuedEventLines()) std::cout << line << "\n";
     return 0;
 }

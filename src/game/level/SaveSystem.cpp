@@ -100,7 +100,8 @@ bool SaveSystem::write(const SaveData& data) {
     const auto bytes = encodeSaveData(data);
     const std::string problem = replaceFile(file, temporaryPath(), bytes);
     if (problem.empty()) return true;
-    px::log().error("Cannot write the save file {}: {}; the previous file is kept", file, problem);
+    if (px::Storage::exists(file)) px::log().error("Cannot write the save file {}: {}; the previous file is kept", file, problem);
+    else px::log().error("Cannot write the save file {}: {}", file, problem);
     return false;
 }
 
@@ -144,9 +145,10 @@ std::optional<SaveData> SaveSystem::Load() {
     return decoded.data;
 }
 
-void SaveSystem::DeleteSave() {
-    write(SaveData());
+bool SaveSystem::DeleteSave() {
+    if (!write(SaveData())) return false;
     Load();
+    return true;
 }
 
 }  // namespace phalanx

@@ -24,8 +24,8 @@ public:
     // fault). Reading never changes the file.
     static std::optional<SaveData> Load();
     // Puts the fresh-start record in the save file, then reads it back. The progress in memory is
-    // left as it is; it is a tool for developers and tests.
-    static void DeleteSave();
+    // left as it is; it is a tool for developers and tests. False when the write failed (logged).
+    static bool DeleteSave();
 
     // Writes the record as the save file. The bytes go to a temporary file in the same folder, are
     // flushed to the disk and only then renamed over the save file, so a failed or interrupted write

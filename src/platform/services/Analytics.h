@@ -63,6 +63,8 @@ public:
     void waitForSend();
 
     int queuedCount() const { return queued_; }
+    // False when the queue file could not be opened (logged): events are then not kept.
+    bool queueOpen() const { return queue_.usable(); }
     // The queued events, oldest first, one JSON object a line, parameters in reporting order:
     //   {"name":"level_finish","params":{"level_number":"3","result":"Win"}}
     std::vector<std::string> queuedEventLines();
