@@ -302,6 +302,36 @@ TEST_F(AnalyticsTest, AnEndpointThatNeverAnswersTimesOut) {
     server.release();
 }
 
+// Quitting waits no longer than the flush deadline for an endpoint that does not answer, and the
+// client goes without waiting either; what was not delivered is sent by the next start.
+TEST_F(AnalyticsTest, FlushStopsAtItsDeadlineAndTheNextStartSendsTheRest) {
+    using Clock = std::chrono::steady_clock;
+    LoopbackHttpServer silent({200});
+    silent.hold();
+    AnalyticsSettings s = settings(silent.url());
+    s.http.totalTimeout = std::chrono::seconds(30);
+    const Clock::time_point began = Clock::now();
+    {
+        Analytics client(s);
+        reportNumbered(client, 250);
+        client.tick(0.0);  // a batch is out when quitting begins
+        client.flush(0.3);
+        EXPECT_EQ(client.queuedCount(), 250);
+        EXPECT_FALSE(client.sending());
+        EXPECT_TRUE(logged_.contains("250 event(s) stay queued"));
+    }
+    // Far short of the request's own 30 s timeout: the deadline cut it.
+    EXPECT_LT(Clock::now() - began, std::chrono::seconds(10));
+    silent.release();
+
+    LoopbackHttpServer server({200});
+    Analytics next(settings(server.url()));
+    EXPECT_EQ(next.queuedCount(), 250);
+    next.flush();
+    EXPECT_EQ(next.queuedCount(), 0);
+    EXPECT_EQ(server.requestCount(), 3);
+}
+
 // Settings that would let outside text choose the protocol or forge headers are refused; the key stays out of the log.
 TEST_F(AnalyticsTest, UnsafeSettingsAreRefusedAndEventsStayQueued) {
     LoopbackHttpServer server({200});

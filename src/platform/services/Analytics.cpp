@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -93,13 +94,20 @@ void Analytics::tick(double realSeconds) {
     if (due) startBatch();
 }
 
-void Analytics::flush() {
-    waitForSend();
+void Analytics::flush(double seconds) {
     if (!sender_) return;
-    while (queued_ > 0 && startBatch()) {
-        BatchResult result = sender_->waitResult();
-        apply(result);
-        if (!result.delivered) break;
+    const auto until = std::chrono::steady_clock::now() +
+                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+    for (;;) {
+        if (!sender_->busy() && (queued_ == 0 || !startBatch())) return;
+        std::optional<BatchResult> result = sender_->waitResult(until);
+        if (!result) {
+            sender_->cancel();
+            log().info("Analytics: no time left to send at quit; {} event(s) stay queued for the next start", queued_);
+            return;
+        }
+        apply(*result);
+        if (!result->delivered) return;
     }
 }
 

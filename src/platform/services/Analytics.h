@@ -40,6 +40,7 @@ public:
     static constexpr int kQueueLimit = 1000;         // most events kept; the oldest go first
     static constexpr double kFirstRetryDelay = 5.0;  // seconds after a failed batch, doubled after each
     static constexpr double kLongestRetryDelay = 300.0;
+    static constexpr double kQuitSeconds = 1.5;      // the longest flush() holds up quitting
 
     // Opens (or creates) the queue. An endpoint that is not an http:// or https:// address, or a
     // key that a header cannot carry, is refused with an error line: events then stay queued.
@@ -55,10 +56,11 @@ public:
     // out, if it has come, and starts the next batch when one is due: kSendAtCount events queued,
     // kSendInterval seconds since the last batch, or the retry time after a failure. Never blocks.
     void tick(double realSeconds);
-    // At application quit: sends every queued event now, batch after batch, waiting for each answer
-    // (each request is bounded by the HTTP timeouts), whatever the retry delay; stops at the first
-    // batch that fails. Does nothing without an endpoint.
-    void flush();
+    // At application quit: sends the queued events now, batch after batch, waiting for each answer,
+    // whatever the retry delay; stops at the first batch that fails, and after `seconds` in all: the
+    // batch then out is cut short, and what is not delivered stays queued for the next start.
+    // Does nothing without an endpoint.
+    void flush(double seconds = kQuitSeconds);
     // Blocks until the batch out, if any, has its answer, and applies it as tick() would.
     void waitForSend();
 

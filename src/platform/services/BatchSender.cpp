@@ -12,6 +12,18 @@ namespace {
 struct EasyDeleter {
     void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
 };
+// A request handed to the multi handle for the time of its transfer.
+class Attached {
+public:
+    Attached(CURLM* multi, CURL* easy) : multi_(multi), easy_(easy) { curl_multi_add_handle(multi_, easy_); }
+    ~Attached() { curl_multi_remove_handle(multi_, easy_); }
+    Attached(const Attached&) = delete;
+    Attached& operator=(const Attached&) = delete;
+
+private:
+    CURLM* multi_;
+    CURL* easy_;
+};
 struct ListDeleter {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
@@ -21,17 +33,21 @@ using HeaderList = std::unique_ptr<curl_slist, ListDeleter>;
 // The answer's body is of no use to us; reading it keeps the connection reusable.
 size_t discardBody(char*, size_t size, size_t count, void*) { return size * count; }
 
-// Returning non-zero aborts the transfer: used when the sender is being destroyed.
-int abortWhenStopping(void* stopping, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<std::atomic<bool>*>(stopping)->load() ? 1 : 0;
-}
-
 void initCurlOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 }  // namespace
+
+// The worker waits on the network through a multi handle, which another thread can wake at once
+// (curl_multi_wakeup is thread-safe); a plain easy request would notice a cancel only after up to a second.
+struct BatchSender::Multi {
+    CURLM* handle = curl_multi_init();
+    ~Multi() {
+        if (handle) curl_multi_cleanup(handle);
+    }
+};
 
 BatchSender::BatchSender(HttpSettings settings) : settings_(std::move(settings)) {}
 
@@ -42,7 +58,12 @@ BatchSender::~BatchSender() {
         stopping_ = true;
     }
     wake_.notify_all();
+    wakeWorker();
     worker_.join();
+}
+
+void BatchSender::wakeWorker() {
+    if (multi_ && multi_->handle) curl_multi_wakeup(multi_->handle);
 }
 
 bool BatchSender::busy() const {
@@ -60,6 +81,7 @@ void BatchSender::post(std::vector<std::int64_t> ids, std::string body) {
     // The worker starts with the first batch, so a client that never sends has no thread.
     if (!worker_.joinable()) {
         initCurlOnce();
+        multi_ = std::make_unique<Multi>();
         worker_ = std::thread([this] { run(); });
     }
     wake_.notify_all();
@@ -82,6 +104,27 @@ BatchResult BatchSender::waitResult() {
     result_.reset();
     busy_ = false;
     return taken;
+}
+
+std::optional<BatchResult> BatchSender::waitResult(std::chrono::steady_clock::time_point until) {
+    std::unique_lock lock(mutex_);
+    assert(busy_);
+    if (!wake_.wait_until(lock, until, [this] { return result_.has_value(); })) return std::nullopt;
+    std::optional<BatchResult> taken = std::move(result_);
+    result_.reset();
+    busy_ = false;
+    return taken;
+}
+
+void BatchSender::cancel() {
+    std::unique_lock lock(mutex_);
+    if (!busy_) return;
+    cancelling_ = true;
+    wakeWorker();
+    wake_.wait(lock, [this] { return result_.has_value(); });
+    result_.reset();
+    busy_ = false;
+    cancelling_ = false;
 }
 
 void BatchSender::run() {
@@ -136,12 +179,33 @@ BatchResult BatchSender::send(const std::vector<std::int64_t>& ids, const std::s
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings_.connectTimeout.count()));
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(settings_.totalTimeout.count()));
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, discardBody);
-    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, abortWhenStopping);
-    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &stopping_);
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
 
-    CURLcode code = curl_easy_perform(h);
+    CURLM* multi = multi_->handle;
+    if (!multi) {
+        result.error = "cannot start an HTTP request";
+        return result;
+    }
+    Attached attached(multi, h);
+    int running = 1;
+    CURLMcode status = CURLM_OK;
+    while (status == CURLM_OK) {
+        status = curl_multi_perform(multi, &running);
+        if (status != CURLM_OK || running == 0) break;
+        if (stopping_ || cancelling_) {
+            result.error = "cut short";
+            return result;
+        }
+        status = curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+    if (status != CURLM_OK) {
+        result.error = curl_multi_strerror(status);
+        return result;
+    }
+    CURLcode code = CURLE_GOT_NOTHING;
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &left))
+        if (message->msg == CURLMSG_DONE && message->easy_handle == h) code = message->data.result;
     if (code != CURLE_OK) {
         result.error = errorText[0] ? errorText : curl_easy_strerror(code);
         return result;

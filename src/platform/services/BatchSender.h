@@ -1,12 +1,14 @@
 #pragma once
 // Posts analytics batches over HTTP on a worker thread of its own, so that a slow endpoint never
 // holds up a frame. One batch is out at a time: the main thread hands one over with post(), then
-// collects the answer with takeResult() (each frame) or waitResult() (at quit, in tests).
-// The worker makes its own libcurl requests and touches nothing else: no queue, no log.
+// collects the answer with takeResult() (each frame) or waitResult() (at quit, in tests), or cuts
+// it short with cancel(). The worker makes its own libcurl requests and touches nothing else: no
+// queue, no log.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -47,15 +49,27 @@ public:
     // Blocks until the batch posted has its answer (at most about totalTimeout) and returns it.
     // Requires busy().
     BatchResult waitResult();
+    // The same, waiting no later than `until`: nothing when the answer has not come by then (the
+    // batch is still out). Requires busy().
+    std::optional<BatchResult> waitResult(std::chrono::steady_clock::time_point until);
+    // Cuts the batch out short, within milliseconds, and discards it: whether the endpoint got it is
+    // unknown. Does nothing when no batch is out; !busy() afterwards.
+    void cancel();
 
 private:
+    struct Multi;
+
     void run();
     BatchResult send(const std::vector<std::int64_t>& ids, const std::string& body);
+    // Wakes the worker out of its wait on the network, so that it sees a cancel or the stop.
+    void wakeWorker();
 
     HttpSettings settings_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
-    std::atomic<bool> stopping_{false};  // also read by libcurl's progress callback, to cut a request short
+    std::atomic<bool> stopping_{false};   // read by the worker between waits on the network
+    std::atomic<bool> cancelling_{false}; // the same, for the batch out only
+    std::unique_ptr<Multi> multi_;        // the worker's libcurl handle, made with the worker
     bool busy_ = false;
     std::optional<std::pair<std::vector<std::int64_t>, std::string>> job_;
     std::optional<BatchResult> result_;
