@@ -1,4 +1,5 @@
 #include "platform/LoopbackHttpServer.h"
+#include "platform/core/Random.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Log.h"
 #include "platform/services/Sqlite.h"
@@ -10,6 +11,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
+#include <set>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -191,6 +194,7 @@ TEST_F(AnalyticsTest, ADeliveredBatchCarriesTheEventsInOrderWithTheKeyInAHeader)
     EXPECT_EQ(request.header("authorization"), "Bearer k3y-Sp4rta");
     ordered_json events = ordered_json::parse(request.body).at("events");
     ASSERT_EQ(events.size(), 30u);
+    for (auto& event : events) event.erase("id");  // the ids have a test of their own
     EXPECT_EQ(events[0].dump(), R"({"name":"level_finish","params":{"level_number":"7","result":"Win"}})");
     EXPECT_EQ(events[29].dump(), R"({"name":"level_start","params":{"level_number":"28"}})");
     EXPECT_EQ(client.queuedCount(), 0);
@@ -300,6 +304,68 @@ TEST_F(AnalyticsTest, AnEndpointThatNeverAnswersTimesOut) {
     EXPECT_EQ(client.queuedCount(), 3);
     EXPECT_EQ(logged_.count(LogLevel::Error, "not delivered"), 1);
     server.release();
+}
+
+// Each event carries an id given when it was queued, so that the endpoint can drop the copies that
+// at-least-once delivery sends: every copy of an event has the same id, in a resend and after a
+// restart, and no two events share one, not even in runs with the same seed.
+TEST_F(AnalyticsTest, EveryCopyOfAnEventCarriesTheIdItWasQueuedWith) {
+    auto idsIn = [](const pxtest::HttpRequest& request) {
+        std::vector<std::string> ids;
+        const ordered_json batch = ordered_json::parse(request.body);
+        for (const auto& event : batch.at("events")) ids.push_back(event.at("id").get<std::string>());
+        return ids;
+    };
+    LoopbackHttpServer server({500, 200});
+    {
+        px::random().setSeed(7);
+        Analytics first(settings(server.url()));
+        reportNumbered(first, 30);
+        first.tick(0.0);
+        first.waitForSend();  // HTTP 500: the batch stays queued
+    }
+    px::random().setSeed(7);
+    Analytics second(settings(server.url()));
+    reportNumbered(second, 5, 30);
+    second.flush();
+    ASSERT_EQ(server.requestCount(), 2);
+    std::vector<std::string> failed = idsIn(server.requests()[0]), delivered = idsIn(server.requests()[1]);
+    ASSERT_EQ(failed.size(), 30u);
+    ASSERT_EQ(delivered.size(), 35u);
+    EXPECT_EQ(std::vector<std::string>(delivered.begin(), delivered.begin() + 30), failed) << "the resend repeats the ids";
+    const std::regex uuid("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
+    for (const std::string& id : delivered) EXPECT_TRUE(std::regex_match(id, uuid)) << id;
+    EXPECT_EQ(std::set<std::string>(delivered.begin(), delivered.end()).size(), delivered.size()) << "no id is shared";
+    ordered_json event = ordered_json::parse(server.requests()[1].body).at("events").at(30);
+    EXPECT_EQ(event.begin().key(), "id");
+    event.erase("id");
+    EXPECT_EQ(event.dump(), R"({"name":"level_start","params":{"level_number":"30"}})");
+}
+
+// A queue written before events had ids gives each event it holds an id of its own, and keeps them.
+TEST_F(AnalyticsTest, EventsQueuedWithoutIdsGetTheirOwn) {
+    {
+        px::SqliteDatabase db((dir_ / "analytics.db").string());
+        ASSERT_TRUE(db.exec("CREATE TABLE events (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL, params TEXT NOT NULL)"));
+        ASSERT_TRUE(db.exec(R"(INSERT INTO events (name, params) VALUES ('level_start', '{"level_number":"1"}'), )"
+                            R"(('level_finish', '{"level_number":"1","result":"Win"}'))"));
+    }
+    LoopbackHttpServer server({200});
+    {
+        Analytics older(settings());
+        older.reportEvent("level_start", {{"level_number", "2"}});
+        EXPECT_EQ(older.queuedEventLines().size(), 3u);
+    }
+    Analytics client(settings(server.url()));
+    client.flush();
+    ASSERT_EQ(server.requestCount(), 1);
+    ordered_json events = ordered_json::parse(server.requests()[0].body).at("events");
+    ASSERT_EQ(events.size(), 3u);
+    std::set<std::string> ids;
+    for (const auto& event : events) ids.insert(event.at("id").get<std::string>());
+    EXPECT_EQ(ids.size(), 3u);
+    EXPECT_EQ(ids.count(""), 0u);
+    EXPECT_EQ(events[1].at("name"), "level_finish");
 }
 
 // Quitting waits no longer than the flush deadline for an endpoint that does not answer, and the

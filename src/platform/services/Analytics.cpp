@@ -137,7 +137,9 @@ bool Analytics::startBatch() {
     std::vector<std::int64_t> damaged;
     for (const QueuedEvent& event : queue_.oldest(kBatchSize)) {
         if (std::optional<Json> json = eventJson(event)) {
-            batch.push_back(std::move(*json));
+            Json sent{{"id", event.uid}};
+            sent.update(*json);
+            batch.push_back(std::move(sent));
             ids.push_back(event.id);
         } else {
             // Such an event can never be sent; kept, it would stop every batch behind it.

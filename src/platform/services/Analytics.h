@@ -2,9 +2,10 @@
 // The analytics client. The game reports events (a name and text parameters in order); they wait
 // in a durable queue in the data folder ("analytics.db") and go to the endpoint named by the
 // setting PHALANX_ANALYTICS_URL as JSON batches:
-//   {"events": [{"name": "level_start", "params": {"level_number": "3"}}, ...]}
+//   {"events": [{"id": "3f0c...", "name": "level_start", "params": {"level_number": "3"}}, ...]}
 // An event leaves the queue only once the endpoint has answered 2xx for its batch, so delivery is
-// at least once: a batch whose answer is lost is sent again.
+// at least once: a batch whose answer is lost is sent again. The id, a random UUID given when the
+// event is queued and sent with every copy, lets the endpoint drop the copies.
 //
 // Main thread only. The engine calls tick() once per frame and flush() at application quit; the
 // HTTP request itself runs on a worker thread, so a slow endpoint never holds up a frame.
@@ -67,8 +68,8 @@ public:
     int queuedCount() const { return queued_; }
     // False when the queue file could not be opened (logged): events are then not kept.
     bool queueOpen() const { return queue_.usable(); }
-    // The queued events, oldest first, one JSON object a line, parameters in reporting order:
-    //   {"name":"level_finish","params":{"level_number":"3","result":"Win"}}
+    // The queued events, oldest first, one JSON object a line, parameters in reporting order, as
+    // they are sent but for the id: {"name":"level_finish","params":{"level_number":"3","result":"Win"}}
     std::vector<std::string> queuedEventLines();
     // True while a batch is out.
     bool sending() const;

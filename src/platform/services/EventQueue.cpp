@@ -4,8 +4,11 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <cassert>
+#include <cstdio>
 #include <filesystem>
+#include <random>
 
 namespace px {
 
@@ -22,6 +25,28 @@ std::string asideName(const std::string& file) {
         std::string candidate = base + "." + std::to_string(n);
         if (!std::filesystem::exists(candidate, ec)) return candidate;
     }
+}
+
+// A random (version 4) UUID, unique across players and runs without any coordination. It comes from
+// the system's entropy, never from the game's seeded random: that replays the same values each run
+// with the same seed, and drawing from it would change the game.
+std::string newUid() {
+    static std::random_device entropy;
+    std::array<unsigned char, 16> bytes;
+    for (std::size_t i = 0; i < bytes.size(); i += 4) {
+        const unsigned int r = entropy();
+        for (std::size_t k = 0; k < 4; ++k) bytes[i + k] = static_cast<unsigned char>(r >> (8 * k));
+    }
+    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0f) | 0x40);
+    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3f) | 0x80);
+    std::string text;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
+        char pair[3];
+        std::snprintf(pair, sizeof pair, "%02x", bytes[i]);
+        text += pair;
+    }
+    return text;
 }
 
 }  // namespace
@@ -80,18 +105,19 @@ EventQueue::OpenResult EventQueue::open() {
         }
     }
     if (!db_->exec("CREATE TABLE IF NOT EXISTS events ("
-                   "id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL, params TEXT NOT NULL)")) {
+                   "id INTEGER PRIMARY KEY AUTOINCREMENT, uid TEXT, name TEXT NOT NULL, params TEXT NOT NULL)") ||
+        !giveUidsToOlderEvents()) {
         if (isDamage(db_->errorCode())) return OpenResult::Damaged;
         log().error("Cannot set up the analytics queue {}: {}", file_, db_->error());
         return OpenResult::Failed;
     }
 
-    insert_ = std::make_unique<SqliteStatement>(*db_, "INSERT INTO events (name, params) VALUES (?1, ?2)");
+    insert_ = std::make_unique<SqliteStatement>(*db_, "INSERT INTO events (uid, name, params) VALUES (?1, ?2, ?3)");
     // A negative LIMIT means "no limit" in SQLite, hence the max(0, ...).
     trim_ = std::make_unique<SqliteStatement>(
         *db_, "DELETE FROM events WHERE id IN (SELECT id FROM events ORDER BY id "
               "LIMIT max(0, (SELECT count(*) FROM events) - ?1))");
-    select_ = std::make_unique<SqliteStatement>(*db_, "SELECT id, name, params FROM events ORDER BY id LIMIT ?1");
+    select_ = std::make_unique<SqliteStatement>(*db_, "SELECT id, uid, name, params FROM events ORDER BY id LIMIT ?1");
     delete_ = std::make_unique<SqliteStatement>(*db_, "DELETE FROM events WHERE id = ?1");
     count_ = std::make_unique<SqliteStatement>(*db_, "SELECT count(*) FROM events");
     for (auto* s : {insert_.get(), trim_.get(), select_.get(), delete_.get(), count_.get()}) {
@@ -102,6 +128,30 @@ EventQueue::OpenResult EventQueue::open() {
         }
     }
     return OpenResult::Ok;
+}
+
+// A queue written before events had uids gains the column, and each event kept in it a uid of its own.
+bool EventQueue::giveUidsToOlderEvents() {
+    if (SqliteStatement probe(*db_, "SELECT uid FROM events LIMIT 0"); probe.ok()) return true;
+    if (!db_->exec("ALTER TABLE events ADD COLUMN uid TEXT")) return false;
+    SqliteTransaction transaction(*db_);
+    if (!transaction.ok()) return false;
+    std::vector<std::int64_t> ids;
+    {
+        SqliteStatement older(*db_, "SELECT id FROM events WHERE uid IS NULL");
+        if (!older.ok()) return false;
+        SqliteStatement::Step step;
+        while ((step = older.step()) == SqliteStatement::Step::Row) ids.push_back(older.columnInt(0));
+        if (step == SqliteStatement::Step::Error) return false;
+    }
+    SqliteStatement give(*db_, "UPDATE events SET uid = ?1 WHERE id = ?2");
+    if (!give.ok()) return false;
+    for (std::int64_t id : ids) {
+        give.bind(1, newUid()).bind(2, id);
+        if (give.step() != SqliteStatement::Step::Done) return false;
+        give.reset();
+    }
+    return transaction.commit();
 }
 
 void EventQueue::moveAside(const std::string& why) {
@@ -125,7 +175,7 @@ int EventQueue::push(std::string_view name, std::string_view params) {
     SqliteTransaction transaction(*db_);
     bool stored = transaction.ok();
     if (stored) {
-        insert_->bind(1, name).bind(2, params);
+        insert_->bind(1, newUid()).bind(2, name).bind(3, params);
         stored = insert_->step() == SqliteStatement::Step::Done;
         insert_->reset();
     }
@@ -152,7 +202,7 @@ std::vector<QueuedEvent> EventQueue::oldest(int count) {
     select_->bind(1, static_cast<std::int64_t>(count));
     SqliteStatement::Step step;
     while ((step = select_->step()) == SqliteStatement::Step::Row)
-        events.push_back({select_->columnInt(0), select_->columnText(1), select_->columnText(2)});
+        events.push_back({select_->columnInt(0), select_->columnText(1), select_->columnText(2), select_->columnText(3)});
     if (step == SqliteStatement::Step::Error)
         log().error("Cannot read the analytics queue {}: {}", file_, db_->error());
     select_->reset();

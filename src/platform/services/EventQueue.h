@@ -14,6 +14,7 @@ namespace px {
 
 struct QueuedEvent {
     std::int64_t id = 0;  // grows with every event; the oldest event has the smallest id
+    std::string uid;      // a random UUID given when the event was queued, for the endpoint to drop copies by
     std::string name;
     std::string params;  // the parameters as the text of a JSON object, in reporting order
 };
@@ -32,7 +33,7 @@ public:
     bool usable() const { return db_ != nullptr; }
     const std::string& file() const { return file_; }
 
-    // Stores one event. When the queue holds more than `limit` events afterwards, the oldest are
+    // Stores one event under a new uid. When the queue holds more than `limit` events afterwards, the oldest are
     // dropped, with a log line. Returns the number dropped, or -1 when the event was not stored
     // (the reason was logged).
     int push(std::string_view name, std::string_view params);
@@ -45,6 +46,7 @@ public:
 private:
     enum class OpenResult { Ok, Damaged, Failed };
     OpenResult open();
+    bool giveUidsToOlderEvents();
     void close();
     void moveAside(const std::string& why);
 
