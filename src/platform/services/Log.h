@@ -1,8 +1,13 @@
 #pragma once
 // The game's debug log: information and error lines to stderr and to a log file in the data folder.
-// Tests attach a LogCapture to read what was written.
+// A line logged again and again in a row (a broken set-up reports itself every frame) is written
+// once, followed by "... repeated N times" when another line comes, every kRepeatsPerSummary
+// repeats, and when the log closes. The file ("phalanx.log") rotates at kFileBytes, keeping
+// kRotatedFiles older ones ("phalanx.1.log" the newest of them).
+// Tests attach a LogCapture to read what was logged: it sees every line, repeats included.
 #include <spdlog/fmt/fmt.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +24,10 @@ struct LogLine {
 
 class Logger {
 public:
+    static constexpr std::size_t kFileBytes = 1024 * 1024;
+    static constexpr std::size_t kRotatedFiles = 3;
+    static constexpr long long kRepeatsPerSummary = 1000;
+
     Logger();
     ~Logger();
 
