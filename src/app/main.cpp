@@ -1,4 +1,5 @@
 // phalanx: the game in a window, the headless runner, and the save and events tools.
+#include "app/OptionChecks.h"
 #include "app/Options.h"
 #include "app/Session.h"
 #include "app/Tools.h"
@@ -29,20 +30,21 @@ int main(int argc, char** argv) {
     CLI::App cli{"Phalanx: lead a Spartan army across twenty levels"};
     app::Options o;
     std::string size;
-    cli.add_flag("--headless", o.headless, "run without a window at a fixed frame time, as fast as possible");
-    cli.add_option("--frames", o.frames, "number of frames to run")->check(CLI::Range(0.0, 1e12));
-    cli.add_option("--seconds", o.seconds, "game seconds to run")->check(CLI::Range(0.0, 1e12));
-    cli.add_option("--seed", o.seed, "random seed; without it the seed comes from the clock and is logged");
-    cli.add_option("--data-dir", o.dataDir, "folder of the save file, analytics queue and log");
-    cli.add_option("--scene", o.scene, "scene file to load in place of the level scene");
-    cli.add_option("--input", o.input, "pointer events to replay (JSON lines)");
-    cli.add_option("--record", o.record, "write the window's pointer events here (JSON lines)");
-    cli.add_option("--dump", o.dump, "write the scene as JSON here when the run ends");
-    cli.add_option("--screenshot", o.screenshot, "render the frames and write a PNG here");
-    cli.add_option("--size", size, "screen size WxH")->check([](const std::string& s) {
-        int w = 0, h = 0;
-        return std::sscanf(s.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0 ? std::string() : std::string("expected WxH");
-    });
+    auto* headless = cli.add_flag("--headless", o.headless, "run without a window at a fixed frame time, as fast as possible");
+    cli.add_option("--frames", o.frames, "number of frames to run (wins over --seconds)")->check(app::wholeNumber(1000000000000));
+    cli.add_option("--seconds", o.seconds, "game seconds to run")->check(app::decimal(1e12));
+    cli.add_option("--seed", o.seed, "random seed; without it the seed comes from the clock and is logged")
+        ->check(app::wholeNumber(UINT64_MAX));
+    cli.add_option("--data-dir", o.dataDir, "folder of the save file, analytics queue and log")->check(app::nonEmptyName())->type_name("DIR");
+    cli.add_option("--scene", o.scene, "scene file to load in place of the level scene")->check(app::nonEmptyName());
+    cli.add_option("--input", o.input, "pointer events to replay (JSON lines)")->check(app::nonEmptyName());
+    auto* screenshot = cli.add_option("--screenshot", o.screenshot, "render the frames and write a PNG here")->check(app::nonEmptyName());
+    cli.add_option("--record", o.record, "write the window's pointer events here (JSON lines)")
+        ->check(app::nonEmptyName())
+        ->excludes(headless)
+        ->excludes(screenshot);
+    cli.add_option("--dump", o.dump, "write the scene as JSON here when the run ends")->check(app::nonEmptyName());
+    cli.add_option("--size", size, "screen size WxH in pixels")->check(app::screenSize());
     cli.add_flag("--fullscreen", o.fullscreen, "fill the screen");
 
     auto* save = cli.add_subcommand("save", "the save file");
@@ -50,10 +52,14 @@ int main(int argc, char** argv) {
     auto* saveReset = save->add_subcommand("reset", "write the fresh-start record");
     save->require_subcommand(1);
     auto* events = cli.add_subcommand("events", "print the queued analytics events as JSON lines");
-    for (auto* sub : {save, saveShow, saveReset, events}) sub->add_option("--data-dir", o.dataDir, "data folder");
+    for (auto* sub : {save, saveShow, saveReset, events}) sub->add_option("--data-dir", o.dataDir, "data folder")->check(app::nonEmptyName())->type_name("DIR");
+    // The tools say themselves what they take, in place of CLI11's bare "not expected".
+    for (auto* tool : {saveShow, saveReset, events}) tool->allow_extras();
 
     CLI11_PARSE(cli, argc, argv);
-    if (!size.empty()) std::sscanf(size.c_str(), "%dx%d", &o.width, &o.height);
+    for (auto* tool : {saveShow, saveReset, events})
+        if (*tool && !tool->remaining().empty()) return app::refuseExtras(*tool, tool->remaining());
+    if (!size.empty()) app::parseSize(size, o.width, o.height);
 
     if (*saveShow) return app::saveShow(o);
     if (*saveReset) return app::saveReset(o);

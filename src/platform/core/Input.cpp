@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 namespace px {
@@ -21,6 +22,9 @@ Input& input() {
 }
 
 InputScript InputScript::load(const std::string& file) {
+    // A folder opens as a stream that reads as empty: it would pass for a script without events.
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) throw ContentError(file, "", "is a folder, not a file of pointer events");
     std::ifstream in(file);
     if (!in) throw ContentError(file, "", "file not found or unreadable");
     InputScript script;
