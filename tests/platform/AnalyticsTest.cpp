@@ -11,7 +11,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <set>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -333,8 +332,16 @@ TEST_F(AnalyticsTest, EveryCopyOfAnEventCarriesTheIdItWasQueuedWith) {
     ASSERT_EQ(failed.size(), 30u);
     ASSERT_EQ(delivered.size(), 35u);
     EXPECT_EQ(std::vector<std::string>(delivered.begin(), delivered.begin() + 30), failed) << "the resend repeats the ids";
-    const std::regex uuid("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
-    for (const std::string& id : delivered) EXPECT_TRUE(std::regex_match(id, uuid)) << id;
+    // A random UUID: xxxxxxxx-xxxx-4xxx-yxxx-xxxxxxxxxxxx in lower-case hex, y one of 8, 9, a, b.
+    auto isUuid = [](const std::string& id) {
+        if (id.size() != 36 || id[14] != '4' || std::string("89ab").find(id[19]) == std::string::npos) return false;
+        for (std::size_t i = 0; i < id.size(); ++i) {
+            const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+            if (dash ? id[i] != '-' : std::string("0123456789abcdef").find(id[i]) == std::string::npos) return false;
+        }
+        return true;
+    };
+    for (const std::string& id : delivered) EXPECT_TRUE(isUuid(id)) << id;
     EXPECT_EQ(std::set<std::string>(delivered.begin(), delivered.end()).size(), delivered.size()) << "no id is shared";
     ordered_json event = ordered_json::parse(server.requests()[1].body).at("events").at(30);
     EXPECT_EQ(event.begin().key(), "id");
