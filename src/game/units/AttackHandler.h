@@ -14,7 +14,10 @@ public:
     px::Ref<GameManager> gameManager;
     px::Ref<CharacterHandler> characterHandler;
 
-    // Bound to the attack button.
+    void start() override;
+    // Bound to the attack button. Marks the hero as attacking, shows his power-up circle and sets
+    // Attack on every soldier and chariot of the army as it is now; units made later stay in the
+    // formation. Nothing here is ever cleared, so pressing it again changes nothing more.
     void Attack();
 
     static void describe(px::Fields<AttackHandler>& f) {

@@ -11,6 +11,13 @@ namespace phalanx {
 
 class WallHandler : public px::Behaviour {
 public:
+    // How long a hit's flash lasts: a thrown spear's, a sword's.
+    static constexpr float kSpearFlashSeconds = 0.5f;
+    static constexpr float kSwordFlashSeconds = 0.3f;
+    // The debris appears this far above the wall's position and is gone this long after the fall.
+    static constexpr float kDebrisHeight = 0.5f;
+    static constexpr float kDebrisSeconds = 2.0f;
+
     // The level controller on the object "GameManager", found when the wall starts.
     px::Ref<GameManager> gameManager;
     // The wall falls when this drops below 1.
@@ -20,6 +27,11 @@ public:
     // Debris burst spawned where the wall falls.
     px::Template wallDebris;
 
+    void start() override;
+    // A thrown allied spear ("PlayerHit") or an allied sword ("CharacterSword") costs one point,
+    // whatever its damage; the spear ends in the wall, the sword does not.
+    void onTriggerEnter(px::Collider& other) override;
+
     static void describe(px::Fields<WallHandler>& f) {
         f.field("gameManager", &WallHandler::gameManager)
             .field("WallHealth", &WallHandler::WallHealth)
@@ -27,6 +39,15 @@ public:
             .field("tipColor", &WallHandler::tipColor)
             .field("wallDebris", &WallHandler::wallDebris);
     }
+
+private:
+    // Pulses both materials (wood and tips) towards white and back over `seconds`; a flash still
+    // running starts again from the wall's own colours.
+    void flash(float seconds);
+    // One point off; below 1 the wall falls.
+    void takeHit();
+    // Leaves the wall list, bursts into debris and is removed.
+    void fall();
 };
 
 }  // namespace phalanx
