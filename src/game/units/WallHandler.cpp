@@ -10,7 +10,6 @@
 
 namespace phalanx {
 
-
 namespace {
 
 // The flash pulses towards white and back to the wall's colours: an in-flash of two legs.
