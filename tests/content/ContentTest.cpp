@@ -687,14 +687,19 @@ TEST(Templates, UnitsAndMissilesHaveTheBodiesAndVolumesTheirHitsNeed) {
         ASSERT_TRUE(volume);
         EXPECT_TRUE(volume->isTrigger);
     }
-    // A wall blocks the hero and the agents and takes the hits of the triggers that touch it.
+    // A wall blocks the hero and the agents with its body and takes the hits of the triggers that
+    // touch its own volume, which reaches out to a sword swung from attack range.
     test::resetEngine();
     px::GameObject& wall = px::instantiate(px::Template("templates/Wall"));
-    auto box = wall.getComponent<px::BoxCollider>();
+    auto hits = wall.getComponent<px::BoxCollider>();
+    ASSERT_TRUE(hits);
+    EXPECT_TRUE(hits->isTrigger);
+    px::GameObject& body = wall.child(0);
+    auto box = body.getComponent<px::BoxCollider>();
     ASSERT_TRUE(box);
     EXPECT_FALSE(box->isTrigger);
-    ASSERT_TRUE(wall.getComponent<px::NavMeshSource>());
-    EXPECT_FALSE(wall.getComponent<px::NavMeshSource>()->walkable);
+    ASSERT_TRUE(body.getComponent<px::NavMeshSource>());
+    EXPECT_FALSE(body.getComponent<px::NavMeshSource>()->walkable);
     // Tiles are found by the sphere query on their layer.
     for (const char* path : {"templates/PlayerTile", "templates/EnemyTile"})
         EXPECT_TRUE(px::instantiate(px::Template(path)).getComponent<px::BoxCollider>()) << path;

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -152,6 +153,26 @@ TEST_F(WallTest, TheDebrisAppearsAboveTheWallAndIsGoneTwoSecondsAfterTheFall) {
     EXPECT_TRUE(left);
     seconds(0.15f);
     EXPECT_FALSE(left);
+}
+
+// A swordsman who has walked up to attack range of the wall (his distance to its middle just below
+// 2.25, as his fight measures it) reaches its volume with his sword, from the front or at a slant.
+TEST_F(WallTest, ASwordSwungFromAttackRangeReachesTheWall) {
+    for (float slant : {0.0f, 30.0f, 60.0f}) {
+        SCOPED_TRACE(slant);
+        TearDown();
+        SetUp();
+        const float flat = std::sqrt(2.24f * 2.24f - kWallAt.y * kWallAt.y);
+        const float turn = slant * 3.14159265f / 180;
+        const px::Vec3 at{kWallAt.x - flat * std::sin(turn), 0, kWallAt.z - flat * std::cos(turn)};
+        px::GameObject& soldier = place("templates/SpartanSword", at);
+        soldier.transform().lookAt({kWallAt.x, 0, kWallAt.z});
+        steps(1);
+        soldier.transform().find("SwordHandler")->gameObject().setActive(true);
+        soldier.transform().find("SwordHandler")->gameObject().getComponent<px::CapsuleCollider>()->setEnabled(true);
+        steps(2);
+        EXPECT_EQ(wall().WallHealth, 6);
+    }
 }
 
 }  // namespace
