@@ -14,6 +14,8 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Widgets.h"
 
+#include <vector>
+
 namespace phalanx {
 
 class BossHandler : public px::Behaviour {
@@ -68,6 +70,21 @@ public:
     // Particle effect of the taunt.
     px::Ref<px::ParticleEffect> tauntFX;
 
+    // Start-up: its references, the level's capture area, its post and local facing.
+    void start() override;
+    // Every frame: the bar faces the camera; once it may fight and while alive, Move.
+    void update() override;
+    // Allied spears and swords take one point each, whatever their damage.
+    void onTriggerEnter(px::Collider& other) override;
+
+    // One frame of guarding its post, the nearest allied unit within 6 searched for every frame.
+    void Move();
+    // myTarget = the nearest unit of the list if it is closer than 6, else none.
+    void FindClosest(const std::vector<px::Ref<px::GameObject>>& targetList);
+    // Death: the level is won at once; the body sinks, and when it is gone (5 s later) the capture
+    // area shows.
+    void Dead();
+
     // Plays the animator state "Taunt"; the camera calls it when it first arrives at the boss.
     void Taunt();
 
@@ -76,6 +93,7 @@ public:
     void enableSwordCollider();
     void disableSwordCollider();
     void PlayTauntFX();
+    // Lets the camera go back to the hero.
     void EndTaunt();
 
     static void describe(px::Fields<BossHandler>& f) {
@@ -117,6 +135,10 @@ public:
             .op("PlayTauntFX", &BossHandler::PlayTauntFX)
             .op("EndTaunt", &BossHandler::EndTaunt);
     }
+
+private:
+    // One point off; the bar follows at once, and the update that takes it below a tenth kills.
+    void loseHealth();
 };
 
 }  // namespace phalanx

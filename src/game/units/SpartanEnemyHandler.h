@@ -9,6 +9,7 @@
 #include "platform/content/Template.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
+#include "platform/core/Routine.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/Collider.h"
@@ -24,8 +25,6 @@ public:
     // archer has no behaviour: no weapon, no attack set, no ranges.
     enum class SpartanType : int { sword = 0, spear = 1, archer = 2 };
 
-    // Allied units at this distance or farther are never engaged.
-    static constexpr float kEngageDistance = 6.0f;
     // Leash around the post and attack distance, by kind.
     static constexpr float kSwordLeash = 4.0f;
     static constexpr float kSwordAttackRange = 2.5f;
@@ -84,6 +83,30 @@ public:
     // Helmet grade, 0 to 7; sets the health.
     int helmetIndex = 0;
     std::vector<px::Ref<px::GameObject>> HelmetList;
+
+    // Start-up: its references, its post and facing, then its kind.
+    void start() override;
+    // Every frame while alive: Move.
+    void update() override;
+    // Hits by allied weapons (Algorithms of the hit reaction below).
+    void onTriggerEnter(px::Collider& other) override;
+
+    // Kind, ranges, weapon model and health by helmet grade.
+    void setCharacterType();
+    // Plays the attack set `value` of overrideControllers (0 spear, 1 sword).
+    void SetAttack(int value);
+    // One frame of guarding its post.
+    void Move();
+    // myTarget = the nearest unit of the list if it is closer than 6, else none.
+    void FindClosest(const std::vector<px::Ref<px::GameObject>>& targetList);
+    // Death: the body falls, the shield drops as a pickup, the enemy leaves the enemy list and the
+    // kill bar moves; the body sinks and is gone 5 s later. Once only: the catapult and a second blow
+    // in the killing step find it dead already.
+    void Dead();
+    // The carried shield drops as an enemy shield.
+    void disarmShield();
+    // Shows the held spear again 0.5 s after a throw.
+    px::Routine EquipSpear();
 
     // Animation events of the attack clips.
     void Attacked();

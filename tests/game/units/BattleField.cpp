@@ -1,6 +1,9 @@
 #include "BattleField.h"
 
+#include "game/units/PlayerWeaponHandler.h"
 #include "platform/content/Template.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/services/Storage.h"
 #include "support/Engine.h"
 #include "support/Run.h"
@@ -51,6 +54,39 @@ px::GameObject& BattleField::object(const std::string& path) const {
     px::GameObject* o = px::scene().findPath(path);
     if (!o) throw std::runtime_error("no object " + path);
     return *o;
+}
+
+px::Ref<px::GameObject> BattleField::missile(const std::string& templatePath, px::Vec3 at, int damage, const std::string& tag) {
+    px::GameObject& m = px::instantiate(px::Template(templatePath), at, px::Quat::identity());
+    if (!tag.empty()) m.tag = tag;
+    if (auto weapon = m.getComponent<phalanx::PlayerWeaponHandler>()) weapon->WeaponDamage = damage;
+    px::Ref<px::GameObject> launched(m);
+    steps(1);
+    return launched;
+}
+
+px::GameObject& BattleField::sword(px::Vec3 at) {
+    px::GameObject& sword = px::scene().createObject("Sword");
+    sword.tag = "CharacterSword";
+    sword.transform().setPosition(at);
+    sword.addComponent<px::Rigidbody>().isKinematic = true;
+    auto& volume = sword.addComponent<px::CapsuleCollider>();
+    volume.isTrigger = true;
+    volume.radius = 0.1f;
+    volume.height = 0.9f;
+    volume.direction = 2;
+    volume.setEnabled(false);
+    sword.addComponent<phalanx::PlayerWeaponHandler>();
+    return sword;
+}
+
+void BattleField::swing(px::GameObject& sword, int damage) {
+    sword.getComponent<phalanx::PlayerWeaponHandler>()->WeaponDamage = damage;
+    auto volume = sword.getComponent<px::CapsuleCollider>();
+    volume->setEnabled(true);
+    steps(2);
+    volume->setEnabled(false);
+    steps(2);
 }
 
 }  // namespace test

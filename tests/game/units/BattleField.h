@@ -35,6 +35,15 @@ protected:
     px::GameObject& place(const std::string& templatePath, px::Vec3 at, float yaw = 0);
     px::GameObject& object(const std::string& path) const;
 
+    // A missile of a template (a thrown spear, an arrow of the rain) that arrives at a point in the
+    // next physics step, with the damage an allied weapon carries and, if given, another tag. The
+    // step has run on return.
+    px::Ref<px::GameObject> missile(const std::string& templatePath, px::Vec3 at, int damage = 1, const std::string& tag = {});
+    // An allied sword held at a point along +Z, its hit volume switched off (tag "CharacterSword").
+    px::GameObject& sword(px::Vec3 at);
+    // One stroke: the volume on for two steps and off for two, as the sword clip switches it.
+    static void swing(px::GameObject& sword, int damage = 1);
+
     phalanx::GameManager* level_ = nullptr;
     std::unique_ptr<px::LogCapture> log_;
 };

@@ -3,12 +3,10 @@
 // and falls into debris that clears away.
 #include "BattleField.h"
 
-#include "game/units/PlayerWeaponHandler.h"
 #include "game/units/WallHandler.h"
 #include "platform/content/Template.h"
 #include "platform/gfx/MeshRenderer.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/Rigidbody.h"
 
 #include <gtest/gtest.h>
 
@@ -38,38 +36,10 @@ protected:
     px::Color wood() const { return wall_->getComponent<px::MeshRenderer>()->materials[0]; }
     px::Color tips() const { return wall_->getComponent<px::MeshRenderer>()->materials[1]; }
 
-    // A thrown allied spear that arrives in the wall's volume in the next physics step.
-    px::Ref<px::GameObject> throwSpear(int damage) {
-        px::GameObject& spear = px::instantiate(px::Template("templates/PlayerSpear"), kWallAt + px::Vec3{0, 0, -0.5f}, px::Quat::identity());
-        spear.getComponent<phalanx::PlayerWeaponHandler>()->WeaponDamage = damage;
-        px::Ref<px::GameObject> thrown(spear);
-        steps(1);
-        return thrown;
-    }
-
-    // One stroke of an allied sword held against the wall: its volume is switched on for a step and
-    // off again, as the sword clip does.
+    px::Ref<px::GameObject> throwSpear(int damage) { return missile("templates/PlayerSpear", kWallAt + px::Vec3{0, 0, -0.5f}, damage); }
     px::GameObject& swingSword(int damage) {
-        if (!sword_) {
-            px::GameObject& sword = px::scene().createObject("Sword");
-            sword.tag = "CharacterSword";
-            sword.transform().setPosition(kWallAt + px::Vec3{0, 0, -0.5f});
-            sword.addComponent<px::Rigidbody>().isKinematic = true;
-            auto& volume = sword.addComponent<px::CapsuleCollider>();
-            volume.isTrigger = true;
-            volume.radius = 0.1f;
-            volume.height = 0.9f;
-            volume.direction = 2;
-            volume.setEnabled(false);
-            sword.addComponent<phalanx::PlayerWeaponHandler>();
-            sword_ = &sword;
-        }
-        sword_->getComponent<phalanx::PlayerWeaponHandler>()->WeaponDamage = damage;
-        auto volume = sword_->getComponent<px::CapsuleCollider>();
-        volume->setEnabled(true);
-        steps(2);
-        volume->setEnabled(false);
-        steps(2);
+        if (!sword_) sword_ = &sword(kWallAt + px::Vec3{0, 0, -0.5f});
+        swing(*sword_, damage);
         return *sword_;
     }
 
