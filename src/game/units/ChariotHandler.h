@@ -9,6 +9,7 @@
 #include "platform/content/Template.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
+#include "platform/core/Routine.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/Collider.h"
@@ -86,6 +87,38 @@ public:
     px::Color horseColor4 = px::Color::clear();
     px::Color horseColor5 = px::Color::clear();
 
+    // Start-up: the level controller, the riders' override components and animators, the horse's
+    // animator, its own components, then setCharacterType.
+    void start() override;
+    // Every frame after the attack order, while it stands: Move, and once both riders have reached
+    // their throw moment, both spears fly together.
+    void update() override;
+    // Hits by an enemy spear or sword (1 each); the boss's weapon passes it by.
+    void onTriggerEnter(px::Collider& other) override;
+
+    // Rider 1's attack set, both riders' spears shown, the attack range.
+    void setCharacterType();
+    // Plays entry `value` of overrideControllers on rider 1 (0 the spear attack).
+    void SetAttack(int value);
+    // One frame of the fight: enemy soldiers, then walls, then the boss (see AlliedTurn.h).
+    void Move();
+    // myTarget = the nearest object of the list; an empty list changes nothing.
+    void FindClosest(const std::vector<px::Ref<px::GameObject>>& targetList);
+    // Both riders throw at myTarget, from their own hands to one landing point.
+    void ThrowSpear();
+    // Shows both held spears again a second after a throw.
+    px::Routine EquipSpear();
+    // The shield drop every unit has; a fallen chariot keeps its riders' shields, so nothing calls it.
+    void disarmShield();
+
+    // The steps of the fight that are the chariot's own (see AlliedTurn.h): it drives by direct
+    // steps, the horse runs and the riders attack.
+    void approach(px::GameObject& target);
+    void holdAndAttack(px::GameObject& target);
+    void holdAtBoss();
+    void standDown();
+    void endOfTurn();
+
     // Animation events of the unit pattern; the riders' own events go through ChariotAnimScript.
     void Attacked();
     void enableSwordCollider();
@@ -142,6 +175,12 @@ public:
             .op("enableSwordCollider", &ChariotHandler::enableSwordCollider)
             .op("disableSwordCollider", &ChariotHandler::disableSwordCollider);
     }
+
+private:
+    // Falls (below 1 health): no more walking, out of the army, the body sunk and removed.
+    void fall(bool bySpear);
+    // The horse's flashing materials pulse towards white and back.
+    void flashHorse();
 };
 
 }  // namespace phalanx
