@@ -9,7 +9,6 @@
 #include "game/units/UnitDeath.h"
 #include "game/units/UnitHits.h"
 #include "game/units/UnitTargets.h"
-#include "game/units/GuardPost.h"
 #include "platform/gfx/MeshRenderer.h"
 #include "platform/tween/Tweens.h"
 

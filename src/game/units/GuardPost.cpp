@@ -3,7 +3,6 @@
 #include "game/hero/CharacterHandler.h"
 #include "game/units/ChariotHandler.h"
 #include "game/units/SpartanHandler.h"
-#include "game/units/UnitTargets.h"
 #include "platform/tween/Tweens.h"
 
 #include <cmath>
@@ -25,14 +24,6 @@ bool hasFallen(const px::GameObject& unit) {
 bool isAtPost(px::Vec3 position, px::Vec3 post) {
     // nearbyint rounds halves to the even neighbour under the default rounding mode.
     return std::nearbyint(position.x) == std::nearbyint(post.x) && std::nearbyint(position.z) == std::nearbyint(post.z);
-}
-
-void stepTowards(px::GameObject& object, px::Vec3 goal, float distance) {
-    px::Transform& t = object.transform();
-    const px::Vec3 from = t.position();
-    const px::Vec3 way = goal - from;
-    const float left = way.length();
-    t.setPosition(left <= distance || left == 0 ? goal : from + way * (distance / left));
 }
 
 void turnTo(px::GameObject& object, px::Vec3 euler, bool local) {

@@ -10,6 +10,7 @@
 // so a chasing enemy searches again each frame); and the enemy's starting facing is a world rotation,
 // the boss's a local one.
 #include "game/level/GameManager.h"
+#include "game/units/UnitTargets.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
@@ -58,9 +59,6 @@ bool hasFallen(const px::GameObject& unit);
 // are the post's; the height does not count. A guard may so stand up to half a unit off its post.
 bool isAtPost(px::Vec3 position, px::Vec3 post);
 
-// Moves an object straight towards a point by `distance`, never past it.
-void stepTowards(px::GameObject& object, px::Vec3 goal, float distance);
-
 // The guard's starting facing, taken up at once (a zero-length rotation tween).
 void turnTo(px::GameObject& object, px::Vec3 euler, bool local);
 
@@ -70,7 +68,7 @@ template <PostGuard Unit>
 void stepHome(Unit& unit) {
     px::GameObject& self = unit.gameObject();
     stepTowards(self, unit.origPos, unit.moveSpeed * px::time().deltaTime);
-    self.transform().lookAt({unit.origPos.x, self.transform().position().y, unit.origPos.z});
+    faceFlat(self, unit.origPos);
     unit.myAnim->setBool("isRunning", true);
     unit.myAnim->setBool("isAttacking", false);
 }
@@ -84,13 +82,6 @@ void settleAtHome(Unit& unit, GuardRules rules) {
         unit.myTarget.reset();
     }
     unit.goBackToPos = false;
-}
-
-template <PostGuard Unit>
-void faceTarget(Unit& unit, const px::GameObject& target) {
-    px::Transform& t = unit.gameObject().transform();
-    const px::Vec3 there = target.transform().position();
-    t.lookAt({there.x, t.position().y, there.z});
 }
 
 }  // namespace detail
@@ -138,7 +129,7 @@ void guardPost(Unit& unit, GuardRules rules, AttackTimer attack) {
                 anim.setBool("isRunning", false);
                 unit.isOnAttackPosition = true;
             }
-            detail::faceTarget(unit, target);
+            faceFlat(self, target.transform().position());
         } else if (unit.goBackToPos) {
             // On its way home it keeps the target but does not run after it.
             if (atHome()) {
@@ -154,7 +145,7 @@ void guardPost(Unit& unit, GuardRules rules, AttackTimer attack) {
             // The chase: one step, and the next frame looks for the nearest unit again.
             unit.isOnAttackPosition = false;
             stepTowards(self, target.transform().position(), unit.moveSpeed * px::time().deltaTime);
-            detail::faceTarget(unit, target);
+            faceFlat(self, target.transform().position());
             anim.setBool("isRunning", true);
             anim.setBool("isAttacking", false);
             unit.myTarget.reset();

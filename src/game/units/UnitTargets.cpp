@@ -21,6 +21,14 @@ px::GameObject* closest(const ObjectList& list, px::Vec3 from) {
     return best;
 }
 
+void stepTowards(px::GameObject& object, px::Vec3 goal, float distance) {
+    px::Transform& t = object.transform();
+    const px::Vec3 from = t.position();
+    const px::Vec3 way = goal - from;
+    const float left = way.length();
+    t.setPosition(left <= distance ? goal : from + way * (distance / left));
+}
+
 void faceFlat(px::GameObject& unit, px::Vec3 point) {
     px::Transform& t = unit.transform();
     t.lookAt({point.x, t.position().y, point.z});

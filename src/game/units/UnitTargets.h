@@ -1,6 +1,6 @@
 #pragma once
-// How units find and face what they fight: the nearest object of a target list, turning on the spot
-// towards a point, and a badge or bar that keeps facing the camera.
+// How units find, reach and face what they fight: the nearest object of a target list, a direct step
+// towards a point, turning on the spot towards a point, and a badge or bar that keeps facing the camera.
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 
@@ -15,6 +15,10 @@ using ObjectList = std::vector<px::Ref<px::GameObject>>;
 // nullptr when the list holds no live object, so the caller keeps the target it had. Allied units take
 // the result as it is; enemies and the boss also drop it when it is 6 or farther away.
 px::GameObject* closest(const ObjectList& list, px::Vec3 from);
+
+// Moves an object straight towards a point by `distance`, never past it: the direct steps by which
+// enemies, the boss and chariots move (the foot soldier walks by its navigation agent).
+void stepTowards(px::GameObject& object, px::Vec3 goal, float distance);
 
 // Turns a unit to look at a point level with itself: towards the point's x and z at its own height,
 // so it never tilts up or down.
