@@ -1,12 +1,12 @@
 #include "game/units/WallHandler.h"
 
 #include "game/Lookup.h"
+#include "game/units/UnitDeath.h"
+#include "game/units/UnitHits.h"
 #include "platform/core/Scene.h"
 #include "platform/gfx/MeshRenderer.h"
 #include "platform/physics/Collider.h"
 #include "platform/tween/Tweens.h"
-
-#include <algorithm>
 
 namespace phalanx {
 
@@ -25,9 +25,7 @@ void WallHandler::start() { gameManager = componentOn<GameManager>("GameManager"
 void WallHandler::onTriggerEnter(px::Collider& other) {
     px::GameObject& weapon = other.gameObject();
     if (weapon.compareTag("PlayerHit")) {
-        px::tweens().kill(weapon.child(0));
-        px::tweens().kill(weapon);
-        px::destroy(weapon);
+        units::removeSpear(weapon);
         flash(kSpearFlashSeconds);
         takeHit();
     }
@@ -51,8 +49,7 @@ void WallHandler::takeHit() {
 }
 
 void WallHandler::fall() {
-    GameManager& level = *gameManager;
-    std::erase_if(level.wallList, [this](const px::Ref<px::GameObject>& wall) { return wall == &gameObject(); });
+    units::removeFromList(gameManager->wallList, gameObject());
     const px::Vec3 at = transform().position() + px::Vec3{0, kDebrisHeight, 0};
     px::destroy(px::instantiate(wallDebris, at, px::Quat::identity()), kDebrisSeconds);
     // The wall is gone at the end of the frame; until then no other blow that lands in the same
