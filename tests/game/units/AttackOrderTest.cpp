@@ -1,6 +1,6 @@
 // The attack order as the player gives it: a tap on the attack button sends the army of that moment
 // in and marks the hero as attacking; a second tap changes nothing more, and later units stay put.
-#include "BattleField.h"
+#include "game/units/UnitField.h"
 
 #include "game/hero/CharacterHandler.h"
 #include "game/units/ChariotHandler.h"
@@ -13,10 +13,10 @@ namespace {
 using phalanx::ChariotHandler;
 using phalanx::SpartanHandler;
 
-class AttackOrderTest : public test::BattleField {
+class AttackOrderTest : public test::UnitField {
 protected:
     void SetUp() override {
-        BattleField::SetUp();
+        UnitField::SetUp();
         hero_ = px::scene().find("Player")->getComponent<phalanx::CharacterHandler>().get();
         spearman_ = &place("templates/SpartanSpear", {-2, 0, 0});
         chariot_ = &place("templates/Chariot", {3, 0, 0});
@@ -41,19 +41,19 @@ protected:
 
 TEST_F(AttackOrderTest, TheButtonSendsEverySoldierAndChariotAndMarksTheHero) {
     EXPECT_EQ(order(), (Order{false, false, false, false, false}));
-    tapAttack();
+    orderAttack();
     EXPECT_EQ(order(), (Order{true, true, true, true, true}));
 }
 
 TEST_F(AttackOrderTest, UnitsMadeAfterTheOrderStayPutAndASecondTapChangesNothingElse) {
-    tapAttack();
+    orderAttack();
     px::GameObject& late = place("templates/SpartanSword", {0, 0, -2});
     steps(5);
     EXPECT_FALSE(late.getComponent<SpartanHandler>()->Attack) << "the order went to the army of its moment";
 
     const Order first = order();
     const size_t army = level_->playerArmyList.size();
-    tapAttack();
+    orderAttack();
     EXPECT_EQ(order(), first);
     EXPECT_EQ(level_->playerArmyList.size(), army);
     EXPECT_TRUE(late.getComponent<SpartanHandler>()->Attack) << "a second tap orders the army as it is then";
@@ -61,7 +61,7 @@ TEST_F(AttackOrderTest, UnitsMadeAfterTheOrderStayPutAndASecondTapChangesNothing
 
 TEST_F(AttackOrderTest, WithOnlyTheHeroTheOrderMarksHimAlone) {
     level_->playerArmyList.resize(1);
-    tapAttack();
+    orderAttack();
     EXPECT_TRUE(hero_->isAttacking);
     EXPECT_FALSE(spearman_->getComponent<SpartanHandler>()->Attack);
 }

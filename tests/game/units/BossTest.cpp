@@ -1,7 +1,7 @@
 // The boss from its template on the battle field: its taunt, its wait for the walls, its guard, the
 // point each allied blow takes off its bar, and its death that wins the level and, once the body is
 // gone, shows the capture area.
-#include "BattleField.h"
+#include "game/units/UnitField.h"
 
 #include "game/hero/CharacterHandler.h"
 #include "game/units/BossHandler.h"
@@ -20,10 +20,10 @@ using phalanx::BossHandler;
 
 constexpr px::Vec3 kPost{0, 0, 8};
 
-class BossTest : public test::BattleField {
+class BossTest : public test::UnitField {
 protected:
     void SetUp() override {
-        BattleField::SetUp();
+        UnitField::SetUp();
         boss_ = &px::instantiate(px::Template("templates/Boss"), kPost, px::Quat::euler({0, 180, 0}));
         level_->Boss.emplace_back(*boss_);
         level_->BossTargetList.emplace_back(*boss_);
@@ -69,8 +69,7 @@ TEST_F(BossTest, ItWaitsForTheWallsThenGuardsItsPostLikeAnEnemy) {
 TEST_F(BossTest, EngagesOnlyAlliedUnitsCloserThanSix) {
     for (float gap : {6.0f, 5.99f}) {
         SCOPED_TRACE(gap);
-        TearDown();
-        SetUp();
+        reload();
         boss().canFight = true;
         ally(kPost - px::Vec3{0, 0, gap});
         steps(10);

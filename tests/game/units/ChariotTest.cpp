@@ -1,6 +1,6 @@
 // The chariot from its template after the attack order: the riders' joint throw, what hurts it and
 // what passes it by, and its two ways of falling.
-#include "BattleField.h"
+#include "game/units/UnitField.h"
 
 #include "game/units/ChariotAnimScript.h"
 #include "game/units/ChariotHandler.h"
@@ -17,10 +17,10 @@ namespace {
 using phalanx::ChariotHandler;
 using phalanx::SpartanEnemyHandler;
 
-class ChariotTest : public test::BattleField {
+class ChariotTest : public test::UnitField {
 protected:
     void SetUp() override {
-        BattleField::SetUp();
+        UnitField::SetUp();
         chariot_ = &place("templates/Chariot", {0, 0, 0});
         steps(1);
     }

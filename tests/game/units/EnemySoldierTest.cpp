@@ -1,6 +1,6 @@
 // The enemy soldier on its post, from its template: whom it engages, how far it chases and how it
 // comes home, its health by helmet grade, what each allied blow costs it, and its death.
-#include "BattleField.h"
+#include "game/units/UnitField.h"
 
 #include "game/hero/CharacterHandler.h"
 #include "game/units/SpartanEnemyHandler.h"
@@ -20,7 +20,7 @@ using Kind = SpartanEnemyHandler::SpartanType;
 // Enemies stand facing the player's side (-Z), far from the hero at (0, 0, -8).
 constexpr px::Vec3 kPost{0, 0, 6};
 
-class EnemySoldierTest : public test::BattleField {
+class EnemySoldierTest : public test::UnitField {
 protected:
     px::GameObject& enemy(Kind kind, px::Vec3 at = kPost, int helmet = 0) {
         px::GameObject& e = place("templates/EnemySoldier", at, 180);
@@ -40,8 +40,7 @@ protected:
 TEST_F(EnemySoldierTest, EngagesOnlyAlliedUnitsCloserThanSix) {
     for (float gap : {6.0f, 5.99f}) {
         SCOPED_TRACE(gap);
-        TearDown();
-        SetUp();
+        reload();
         px::GameObject& e = enemy(Kind::sword);
         ally(kPost - px::Vec3{0, 0, gap});
         steps(10);
@@ -61,8 +60,7 @@ TEST_F(EnemySoldierTest, ChasesToTheEndOfItsLeashThenGoesHomeAndFacesAsBefore) {
     };
     for (const Case& c : {Case{Kind::sword, 3.0f, 4.0f}, Case{Kind::spear, 5.5f, 2.0f}}) {
         SCOPED_TRACE(c.leash);
-        TearDown();
-        SetUp();
+        reload();
         px::GameObject& e = enemy(c.kind);
         px::GameObject& a = ally(kPost - px::Vec3{0, 0, c.gap});
         steps(1);
@@ -130,8 +128,7 @@ TEST_F(EnemySoldierTest, EachAlliedBlowCostsItsDamageAndArrowsAndChariotSpearsKi
     };
     for (const Blow& b : blows) {
         SCOPED_TRACE(b.what);
-        TearDown();
-        SetUp();
+        reload();
         px::GameObject& e = enemy(Kind::spear, kPost, 3);
         steps(1);
         const std::string what = b.what;

@@ -1,10 +1,12 @@
 #include "game/units/UnitField.h"
 
 #include "game/units/BossHandler.h"
+#include "game/units/PlayerWeaponHandler.h"
 #include "game/units/SpartanEnemyHandler.h"
 #include "game/units/WallHandler.h"
 #include "platform/content/Template.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/services/Storage.h"
 #include "support/Engine.h"
 #include "support/Run.h"
@@ -48,10 +50,18 @@ phalanx::SpartanHandler& UnitField::soldier(const std::string& templatePath, px:
 }
 
 void UnitField::orderAttack() {
-    hero_->isAttacking = true;
-    hero_->powerUpCircle->setActive(true);
-    for (const auto& unit : level_->playerArmyList)
-        if (unit && unit->name != "Player") unit->getComponent<phalanx::SpartanHandler>()->Attack = true;
+    px::input().push({px::PointerEvent::Type::Down, kAttackButton, 0});
+    steps(1);
+    px::input().push({px::PointerEvent::Type::Up, kAttackButton, 0});
+    steps(1);
+}
+
+px::GameObject& UnitField::place(const std::string& templatePath, px::Vec3 at, float yaw) {
+    px::GameObject& o = px::instantiate(px::Template(templatePath), at, px::Quat::euler({0, yaw, 0}));
+    if (o.compareTag("Walls")) level_->wallList.emplace_back(o);
+    else if (o.compareTag("Enemy")) level_->enemyList.emplace_back(o);
+    else if (o.compareTag("PlayerArmy") || o.compareTag("PlayerArmyChariot")) level_->playerArmyList.emplace_back(o);
+    return o;
 }
 
 px::GameObject& UnitField::enemyAt(px::Vec3 at, int health) {
@@ -114,6 +124,45 @@ int UnitField::countNamed(const std::string& name) {
         if (o.name == name && !o.destroyed()) ++n;
     });
     return n;
+}
+
+px::Ref<px::GameObject> UnitField::missile(const std::string& templatePath, px::Vec3 at, int damage, const std::string& tag) {
+    px::GameObject& m = px::instantiate(px::Template(templatePath), at, px::Quat::identity());
+    if (!tag.empty()) m.tag = tag;
+    if (auto weapon = m.getComponent<phalanx::PlayerWeaponHandler>()) weapon->WeaponDamage = damage;
+    px::Ref<px::GameObject> launched(m);
+    steps(1);
+    return launched;
+}
+
+px::GameObject& UnitField::sword(px::Vec3 at) {
+    px::GameObject& sword = px::scene().createObject("Sword");
+    sword.tag = "CharacterSword";
+    sword.transform().setPosition(at);
+    sword.addComponent<px::Rigidbody>().isKinematic = true;
+    auto& volume = sword.addComponent<px::CapsuleCollider>();
+    volume.isTrigger = true;
+    volume.radius = 0.1f;
+    volume.height = 0.9f;
+    volume.direction = 2;
+    volume.setEnabled(false);
+    sword.addComponent<phalanx::PlayerWeaponHandler>();
+    return sword;
+}
+
+void UnitField::swing(px::GameObject& sword, int damage) {
+    sword.getComponent<phalanx::PlayerWeaponHandler>()->WeaponDamage = damage;
+    auto volume = sword.getComponent<px::CapsuleCollider>();
+    volume->setEnabled(true);
+    steps(2);
+    volume->setEnabled(false);
+    steps(2);
+}
+
+px::GameObject& UnitField::object(const std::string& path) {
+    px::GameObject* o = px::scene().findPath(path);
+    if (!o) throw std::runtime_error("no object " + path);
+    return *o;
 }
 
 }  // namespace test

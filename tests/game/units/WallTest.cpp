@@ -1,7 +1,7 @@
 // Walls under the army's blows: thrown spears and swords that touch the wall's volume in a physics
 // step, as they do in the battle. A wall takes seven blows of any kind and strength, flashes at each,
 // and falls into debris that clears away.
-#include "BattleField.h"
+#include "game/units/UnitField.h"
 
 #include "game/units/WallHandler.h"
 #include "platform/content/Template.h"
@@ -20,10 +20,10 @@ using phalanx::WallHandler;
 
 constexpr px::Vec3 kWallAt{0, 1.1f, 10};
 
-class WallTest : public test::BattleField {
+class WallTest : public test::UnitField {
 protected:
     void SetUp() override {
-        BattleField::SetUp();
+        UnitField::SetUp();
         sword_ = nullptr;
         wall_ = &place("templates/Wall", kWallAt);
         steps(1);
@@ -56,8 +56,7 @@ protected:
 TEST_F(WallTest, FallsOnTheSeventhBlowOfAnyMixAndStrengthAndLeavesTheListAtOnce) {
     for (const std::string mix : {"sssssss", "wwwwwww", "swswsws", "SSSSSSS", "WsWSwSw"}) {
         SCOPED_TRACE(mix);
-        TearDown();
-        SetUp();
+        reload();
         px::Ref<px::GameObject> standing(*wall_);
         for (size_t i = 0; i + 1 < mix.size(); ++i) {
             strike(mix[i]);
@@ -130,15 +129,13 @@ TEST_F(WallTest, TheDebrisAppearsAboveTheWallAndIsGoneTwoSecondsAfterTheFall) {
 TEST_F(WallTest, ASwordSwungFromAttackRangeReachesTheWall) {
     for (float slant : {0.0f, 30.0f, 60.0f}) {
         SCOPED_TRACE(slant);
-        TearDown();
-        SetUp();
+        reload();
         const float flat = std::sqrt(2.24f * 2.24f - kWallAt.y * kWallAt.y);
         const float turn = slant * 3.14159265f / 180;
         const px::Vec3 at{kWallAt.x - flat * std::sin(turn), 0, kWallAt.z - flat * std::cos(turn)};
         px::GameObject& soldier = place("templates/SpartanSword", at);
         soldier.transform().lookAt({kWallAt.x, 0, kWallAt.z});
         steps(1);
-        soldier.transform().find("SwordHandler")->gameObject().setActive(true);
         soldier.transform().find("SwordHandler")->gameObject().getComponent<px::CapsuleCollider>()->setEnabled(true);
         steps(2);
         EXPECT_EQ(wall().WallHealth, 6);
