@@ -6,11 +6,13 @@
 #include "SiegeField.h"
 
 #include "game/siege/CameraFollow.h"
+#include "game/units/SpartanEnemyHandler.h"
 #include "platform/content/Template.h"
 #include "platform/ui/Widgets.h"
 #include "support/Engine.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -41,6 +43,8 @@ protected:
         EXPECT_GE(until([&] { return !launched().empty(); }, 3), 0);
         return spare;
     }
+    static bool dead(const px::GameObject& soldier) { return soldier.getComponent<phalanx::SpartanEnemyHandler>()->isDead; }
+    static float flatDistance(px::Vec3 a, px::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
     // Where an arrow aimed at a point comes to rest: half a unit beyond it along the battery's facing.
     px::Vec3 restFor(px::Vec3 aim) const { return aim + level_->rainOfArrows->transform().forward() * 0.5f - px::Vec3{0, 0.055f, 0}; }
 };
@@ -90,12 +94,20 @@ TEST_F(ArrowRain, FiveSoldiersDrawTheFirstFiveArrowsAndTheRestFallOnSparePoints)
     EXPECT_FALSE(battery_->targetLookOb);
     EXPECT_EQ(px::scene().find("ArrowTarget"), nullptr) << "the aim pattern is gone";
 
-    // A second on, arrows 1 to 5 have come down at the soldiers and 6 to 20 at spare points 0 to 14.
+    // A second on, arrows 1 to 5 have struck the soldiers down, each stopped and hidden in the one it
+    // touched, and 6 to 20 have come down on spare points 0 to 14.
     seconds(1.05f);
-    for (int k = 0; k < 20; ++k) {
-        const px::Vec3 aim = k < 5 ? soldiers[k]->transform().position() : spare[k - 5];
-        EXPECT_LT(px::distance(arrows[k]->transform().position(), restFor(aim)), 1e-3f) << "arrow " << k + 1;
+    for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE("arrow " + std::to_string(k + 1));
+        EXPECT_TRUE(dead(*soldiers[k]));
+        EXPECT_FALSE(arrows[k]->activeSelf());
+        EXPECT_LT(flatDistance(arrows[k]->transform().position(), soldiers[k]->transform().position()), 1.5f);
     }
+    for (int k = 5; k < 20; ++k) {
+        EXPECT_TRUE(arrows[k]->activeSelf());
+        EXPECT_LT(px::distance(arrows[k]->transform().position(), restFor(spare[k - 5])), 1e-3f) << "arrow " << k + 1;
+    }
+    EXPECT_TRUE(level_->enemyList.empty());
 
     // Three seconds after the launch the arrows vanish and the camera goes back to the hero.
     ASSERT_GE(until([&] { return !level_->hasFiredArrowRain; }, 2.1f), 0);
@@ -119,10 +131,10 @@ TEST_F(ArrowRain, FiveSoldiersDrawTheFirstFiveArrowsAndTheRestFallOnSparePoints)
     test::step(1800, 0.1f);
     EXPECT_TRUE(battery_->canFire);
     EXPECT_TRUE(rackShown());
-    EXPECT_TRUE(ready()) << "soldiers are left";
+    EXPECT_FALSE(ready()) << "loaded, but no soldier is left to shoot at";
 }
 
-TEST_F(ArrowRain, SoldiersLeftWithoutAnArrowAreTheFirstAimedAtByTheNextVolley) {
+TEST_F(ArrowRain, SoldiersLeftOverLeadTheNextVolleyAndAnArrowReachingAFallenOneLandsAndIsClearedAway) {
     startLevel(7);
     // 25 soldiers on a grid around the holder, all within the aim area.
     std::vector<px::Vec3> grid;
@@ -133,17 +145,33 @@ TEST_F(ArrowRain, SoldiersLeftWithoutAnArrowAreTheFirstAimedAtByTheNextVolley) {
     fire();
     ASSERT_EQ(battery_->targetList.size(), 5u) << "five found but left without an arrow";
     for (int i = 0; i < 5; ++i) EXPECT_EQ(battery_->targetList[i].get(), soldiers[20 + i]);
+    seconds(1.05f);
+    for (int i = 0; i < 25; ++i) EXPECT_EQ(dead(*soldiers[i]), i < 20) << "soldier " << i;
 
-    // After the reload the next volley begins with them, ahead of what it finds.
+    // After the reload the next volley begins with them, ahead of what it finds: the same five again,
+    // alive when it searched. Each of them draws two arrows; the first to touch him kills him, the
+    // other reaches a fallen soldier, comes down on the ground and lies there until the clean-up.
     test::step(1850, 0.1f);
     ASSERT_TRUE(battery_->canFire);
+    EXPECT_TRUE(ready());
     ASSERT_TRUE(walkTo(zoneOf(battery_->CatapultTrigger) + px::Vec3{0, 0, -4}));
     fire();
     auto arrows = launched();
     ASSERT_EQ(arrows.size(), 20u);
     seconds(1.05f);
-    for (int k = 0; k < 5; ++k)
-        EXPECT_LT(px::distance(arrows[k]->transform().position(), restFor(soldiers[20 + k]->transform().position())), 1e-3f) << "arrow " << k + 1;
+    for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE("soldier " + std::to_string(20 + k));
+        px::GameObject& soldier = *soldiers[20 + k];
+        EXPECT_TRUE(dead(soldier));
+        px::GameObject& first = *arrows[k];
+        px::GameObject& second = *arrows[k + 5];
+        EXPECT_NE(first.activeSelf(), second.activeSelf()) << "one struck him, the other came down beside him";
+        px::GameObject& landed = first.activeSelf() ? first : second;
+        EXPECT_LT(px::distance(landed.transform().position(), restFor(soldier.transform().position())), 1e-3f);
+    }
+    ASSERT_GE(until([&] { return !level_->hasFiredArrowRain; }, 2.1f), 0);
+    test::step(1);
+    EXPECT_TRUE(launched().empty()) << "gone at the clean-up";
 }
 
 }  // namespace
