@@ -21,11 +21,32 @@ public:
     px::Ref<px::Text> costText;
     px::Ref<BarracksHandler> barracksHandler;
 
+    // Start-up (after its barracks'): the price stored for its barracks, shown on the label; a
+    // barracks that starts the level at the final rank has no pad, as one that reaches it in a level.
+    void start() override;
+    // The hero calls this for every shield that lands on the pad: the price falls by one, and once it
+    // is paid the barracks' rank rises.
+    void updateCost();
+    // The barracks rises one rank (to at most 8), and the price of the next rank is set.
+    void UpgradeBarracksRank();
+    // The price for the next rank once the barracks has reached `rank` (0 to 8); at 8 the pad goes.
+    void RankData(int rank);
+
     static void describe(px::Fields<BarracksUpgradeHandler>& f) {
         f.field("cost", &BarracksUpgradeHandler::cost)
             .field("costText", &BarracksUpgradeHandler::costText)
             .field("barracksHandler", &BarracksUpgradeHandler::barracksHandler);
     }
+
+private:
+    // The progress-record members of this pad's barracks, by the barracks' name; null for a barracks
+    // of another name, whose pad takes shields without effect.
+    struct Members {
+        int* rank;
+        int* price;
+    };
+    Members members() const;
+    void showCost();
 };
 
 }  // namespace phalanx

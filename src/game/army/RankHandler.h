@@ -1,6 +1,10 @@
 #pragma once
 // The hero's rank and the formation: the rank bar and banner at the rank area, and the free-place
 // lists from which every barracks takes its soldiers' places. One per level, on the object "Rank".
+//
+// The operations live in files by concern: RankHandler.cpp (level start and the formation's places)
+// and RankProgress.cpp (the bar, the rank-up and its banner).
+#include "game/army/PositionSlot.h"
 #include "game/hero/CharacterHandler.h"
 #include "game/level/GameManager.h"
 #include "game/level/UserData.h"
@@ -81,6 +85,30 @@ public:
     px::Ref<px::GameObject> shieldIcon;
     px::Ref<px::GameObject> maxTxt;
 
+    // Level start: the rank display restored from the progress record (the highest-rank display at
+    // rank 7), the chariot places of the level listed, the hero's strength for his rank, and the
+    // formation's places for it opened (GetPosSlot), which starts idle barracks.
+    void start() override;
+
+    // Formation places (RankHandler.cpp).
+    // Opens the places of a rank (rank index - 1, 0 to 7): the spear holder's first SpearPosSlot
+    // children (and from level 3 the sword holder's) that are neither listed nor taken are appended in
+    // child order, behind the places still free, and switched on. Then every registered barracks that
+    // is idle starts again, unless the hero's attack is under way. Another rank only restarts barracks.
+    void GetPosSlot(int rank);
+    // An attack wave is spent: the counts of the rank, and for "SpartanSpear" (and "SpartanSword" from
+    // level 3) the spear list, which the barracks has just emptied, refilled with the spear holder's
+    // first places, taken or not. The chariot kinds change no list.
+    void ResetPosSlot(int rank, const std::string& barracksType);
+
+    // Rank progress (RankProgress.cpp).
+    // The hero calls this for every enemy shield that lands in the rank area: the bar fills by one
+    // shield's worth, and a full bar raises the rank, opens its places and empties the bar.
+    void FillRank();
+    // The hero has reached `rank` (1 to 7): its price for the next rank, its name and icon, his
+    // health, and for ranks 2 to 7 the banner; at 7 the highest-rank display. Another rank only shows
+    // the banner's panel.
+    void UpgradeRank(int rank);
     // Bindable to a control: one rank up without paying.
     void UpgradeRank();
 
@@ -123,8 +151,20 @@ public:
             .field("spearIcon", &RankHandler::spearIcon)
             .field("shieldIcon", &RankHandler::shieldIcon)
             .field("maxTxt", &RankHandler::maxTxt)
-            .op("UpgradeRank", &RankHandler::UpgradeRank);
+            .op("UpgradeRank", static_cast<void (RankHandler::*)()>(&RankHandler::UpgradeRank));
     }
+
+private:
+    // The rank's name and icon at the rank area.
+    void showRank();
+    // The highest rank: no price and shield symbol, "MAX" instead, and the hero pays no more.
+    void showHighestRank();
+    // The banner's sequence for the rank reached (3.5 s on screen).
+    void playBanner();
+    // Appends the first `count` children of a holder that are not listed yet and pass `free`, in
+    // child order, then switches on every listed place.
+    template <class Free>
+    static void openPlaces(px::GameObject& holder, std::vector<px::Ref<px::GameObject>>& list, int count, Free free);
 };
 
 }  // namespace phalanx
