@@ -2,6 +2,7 @@
 // attacks and the wave reset once the army is spent.
 #include "game/army/BarracksHandler.h"
 
+#include "game/Lookup.h"
 #include "game/army/PositionSlot.h"
 #include "game/units/SpartanHandler.h"
 #include "game/units/ChariotHandler.h"
@@ -28,15 +29,6 @@ constexpr int kChariot2Level = 16;
 constexpr int kSpearAttackSet = 0;
 constexpr int kSwordAttackSet = 1;
 
-template <class T>
-px::Ref<T> componentOfObjectNamed(const char* name) {
-    px::GameObject* object = px::scene().find(name);
-    if (!object) throw px::MissingReference(std::string("no object named \"") + name + "\" for the barracks");
-    px::Ref<T> component = object->getComponent<T>();
-    if (!component) throw px::MissingReference(std::string("the object \"") + name + "\" lacks the component the barracks needs");
-    return component;
-}
-
 void clearOccupied(const std::vector<px::Ref<px::GameObject>>& places) {
     for (const auto& place : places) place->getComponent<PositionSlot>()->hasOccupied = false;
 }
@@ -45,10 +37,10 @@ void clearOccupied(const std::vector<px::Ref<px::GameObject>>& places) {
 
 void BarracksHandler::start() {
     productionSpeed = px::random().range(kProductionSecondsMin, kProductionSecondsMax);
-    gameManager = componentOfObjectNamed<GameManager>("GameManager");
-    userData = componentOfObjectNamed<UserData>("UserData");
-    characterHandler = componentOfObjectNamed<CharacterHandler>("Player");
-    rankHandler = componentOfObjectNamed<RankHandler>("Rank");
+    gameManager = componentOn<GameManager>("GameManager");
+    userData = componentOn<UserData>("UserData");
+    characterHandler = componentOn<CharacterHandler>("Player");
+    rankHandler = componentOn<RankHandler>("Rank");
 
     // Registration: the rank handler restarts registered barracks that wait for places. A chariot
     // barracks registers as the second sword barracks; the last to start in a row holds it.
@@ -145,8 +137,9 @@ void BarracksHandler::ProduceArmy() {
         px::log().info("Going Here");
         px::GameObject& unit = px::instantiate(armyPrefab, {door.x, kUnitHeight, door.z + kChariotDoorDistance}, px::Quat::identity());
         BarracksRankData(barracksRank, unit);
-        // The chariot takes up its spear attack set itself when it starts.
-        unit.getComponent<ChariotHandler>()->spartanType = ChariotHandler::SpartanType::spear;
+        ChariotHandler& chariot = *unit.getComponent<ChariotHandler>();
+        chariot.spartanType = ChariotHandler::SpartanType::spear;
+        chariot.SetAttack(kSpearAttackSet);
         px::GameObject& place = *places.at(0);
         selectedPosition = place.transform().position();
         place.getComponent<PositionSlot>()->hasOccupied = true;

@@ -3,6 +3,7 @@
 // takes and its death.
 #include "game/units/SpartanHandler.h"
 
+#include "game/Lookup.h"
 #include "game/units/AlliedTurn.h"
 #include "game/units/PlayerWeaponHandler.h"
 #include "game/units/UnitAttack.h"
@@ -32,9 +33,7 @@ void setAttacking(px::Animator& animator, bool attacking) { animator.setBool("is
 }  // namespace
 
 void SpartanHandler::start() {
-    px::GameObject* level = px::scene().find("GameManager");
-    if (!level) throw px::MissingReference("no object named \"GameManager\" for the soldier");
-    gameManager = level->getComponent<GameManager>();
+    gameManager = componentOn<GameManager>("GameManager");
     overrider = gameObject().getComponent<AnimatorCverrider>();
     myAnim = gameObject().getComponent<px::Animator>();
     myRb = gameObject().getComponent<px::Rigidbody>();
