@@ -6,6 +6,8 @@
 #include "platform/content/Registry.h"
 #include "platform/content/Template.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/Math.h"
+#include "platform/core/Routine.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/ui/Widgets.h"
 
@@ -55,9 +57,41 @@ public:
     px::Ref<px::ParticleEffect> smokeFx;
     px::Ref<px::ParticleEffect> flameFx;
 
+    // A new crate hops to its slot in this time, rising this high on the way.
+    static constexpr float kCrateJumpSeconds = 0.5f;
+    static constexpr float kCrateJumpPower = 1.0f;
+    // A crate laid out without the hop slides this long, and its layers are this far apart.
+    static constexpr float kCrateSlideSeconds = 0.1f;
+    static constexpr float kSlidCrateLayerHeight = 0.3f;
+    // Production waits this long between looks while paused.
+    static constexpr float kPauseRetrySeconds = 0.1f;
+
+    // When the forge comes into the scene: the deposit bays (the first two markers under the body's
+    // child 1) and one crate bay per child of child 1.
+    void awake() override;
+    // Every frame: the label shows the waiting shields over the deposit limit, "7 /20".
+    void update() override;
+
+    // The production cycle, for as long as the forge exists: one waiting shield (the newest) becomes
+    // a crate every kConversionSeconds, with smoke and flame while it is forged. Runs only while the
+    // forge is tagged "Generator" and not paused.
+    px::Routine spawnResource();
     // Bindable: starts the production routine.
     void StartProduction();
+    // Lays a crate out without the hop: made at the forge, slid to the next slot, no picture or tag.
+    // The count is not used.
+    void spawnweaponOb(int count);
 
+    // Where the crate made when weaponCount is w goes: bay (w mod 15), one layer higher per 15.
+    px::Vec3 crateSlot(int w, float layerHeight = kCrateLayerHeight) const;
+    // Where the k-th shield ever deposited lies: bay (k mod 2), 0.1 higher per pair.
+    px::Vec3 depositSlot(int k) const;
+
+private:
+    // Turns the newest waiting shield into a crate that hops onto the next free slot.
+    void forgeOne();
+
+public:
     static void describe(px::Fields<GeneratorHandler>& f) {
         f.field("currentType", &GeneratorHandler::currentType)
             .field("depositBayList", &GeneratorHandler::depositBayList)
@@ -75,7 +109,8 @@ public:
             .field("resourceTxt", &GeneratorHandler::resourceTxt)
             .field("smokeFx", &GeneratorHandler::smokeFx)
             .field("flameFx", &GeneratorHandler::flameFx)
-            .op("StartProduction", &GeneratorHandler::StartProduction);
+            .op("StartProduction", &GeneratorHandler::StartProduction)
+            .op("spawnweaponOb", &GeneratorHandler::spawnweaponOb);
     }
 };
 

@@ -19,6 +19,14 @@ public:
     px::Ref<GameManager> gameManager;
     px::Ref<px::GameObject> lockPanel;
 
+    // Start-up: the price label shows the price, the level controller is found, the lock overlay is
+    // hidden.
+    void start() override;
+    // The hero calls this for every shield that lands on the site; the one that pays the price builds.
+    void updateCost();
+    // Grows the exchange in the site's place; once grown it switches on the exchange's zone marking and removes the site.
+    void buildStructure();
+
     static void describe(px::Fields<ShieldExchangeHandler>& f) {
         f.field("shieldExchangePrefab", &ShieldExchangeHandler::shieldExchangePrefab)
             .field("cost", &ShieldExchangeHandler::cost)

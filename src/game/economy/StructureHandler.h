@@ -34,6 +34,22 @@ public:
     // Lock overlay, hidden when the site starts.
     px::Ref<px::GameObject> lockPanel;
 
+    // Start-up: the price label shows the price, the progress record and the level controller are
+    // found, the lock overlay is hidden.
+    void start() override;
+    // The hero calls this for every shield that lands on the site. The shield that pays the price
+    // builds the barracks and, by level, opens the exchange and forge sites.
+    void updateCost();
+    // Grows the barracks in the site's place, named by its kind and index ("SpearBarracks1"), hands
+    // the first spear barracks' tutorial over to the rank's, and removes the site.
+    void buildStructure();
+
+private:
+    // The sites a built barracks opens: none up to level 4, then the exchange; from level 8 a spear
+    // barracks also opens the spear forge, from level 12 a sword barracks the sword forge.
+    void openSites();
+
+public:
     static void describe(px::Fields<StructureHandler>& f) {
         f.field("StructureType", &StructureHandler::StructureType)
             .field("barracksPrefab", &StructureHandler::barracksPrefab)

@@ -24,6 +24,14 @@ public:
     px::Ref<GameManager> gameManager;
     px::Ref<px::GameObject> lockPanel;
 
+    // Start-up: the price label shows the price, the level controller is found, the lock overlay is
+    // hidden.
+    void start() override;
+    // The hero calls this for every shield that lands on the site; the one that pays the price builds.
+    void updateCost();
+    // Grows the forge of its kind in the site's place; once grown it shows the forge's built marker, starts its production and removes the site.
+    void buildStructure();
+
     static void describe(px::Fields<WeaponGeneratorHandler>& f) {
         f.field("StructureType", &WeaponGeneratorHandler::StructureType)
             .field("weaponGeneratorPrefab", &WeaponGeneratorHandler::weaponGeneratorPrefab)

@@ -56,6 +56,7 @@ void CharacterHandler::describe(px::Fields<CharacterHandler>& f) {
         .field("myRadius", &C::myRadius)
         .field("powerUpCircle", &C::powerUpCircle)
         .field("isMaxRank", &C::isMaxRank)
+        .op("Invade", &C::Invade)
         .op("OnSwordCollider", &C::OnSwordCollider)
         .op("OffSwordCollider", &C::OffSwordCollider);
 }

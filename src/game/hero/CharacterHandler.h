@@ -6,8 +6,9 @@
 //
 // The operations live in files by concern: CharacterMovement.cpp (the frame, the physics step,
 // steering and targeting), CharacterStack.cpp (pickups and the stack's layout), CharacterZones.cpp
-// (what touches his trigger volume, in the order it is tested) and CharacterHealth.cpp (hits, death,
-// resurrection and rank strength).
+// (what touches his trigger volume, in the order it is tested: pickups, hits and siege triggers on
+// entering; paying, the forge, the exchange, the attack button and the well while he stays; taking
+// enemy tiles) and CharacterHealth.cpp (hits, death, resurrection and rank strength).
 #include "platform/anim/Animator.h"
 #include "platform/content/Registry.h"
 #include "platform/content/Template.h"
@@ -26,6 +27,7 @@ class ArrowRainHandler;
 class CatapultHandler;
 class Controls;
 class GameManager;
+class GeneratorHandler;
 
 class CharacterHandler : public px::Behaviour {
 public:
@@ -42,6 +44,20 @@ public:
     // Seconds he lies dead, and the height he stands up at.
     static constexpr float kResurrectSeconds = 2.0f;
     static constexpr float kResurrectHeight = 0.055f;
+    // Paid shields leave his back this many seconds apart.
+    static constexpr float kPaymentInterval = 0.05f;
+    // The exchange carries one own shield to its intake in this time.
+    static constexpr float kExchangeSeconds = 0.3f;
+    // The well heals this much health and fills this much of the bar per second, up to this health.
+    static constexpr float kWellHealPerSecond = 5.0f;
+    static constexpr float kWellFillPerSecond = 0.5f;
+    static constexpr float kWellHealthCap = 10.0f;
+    // The attack button grows in over this time.
+    static constexpr float kAttackButtonSeconds = 0.3f;
+    // Enemy tiles within this radius are taken; they lie on layer 8.
+    static constexpr float kInvadeRadius = 1.0f;
+    static constexpr unsigned kEnemyTileMask = 1u << 8;
+    static constexpr float kTileRecolourSeconds = 0.15f;
 
     px::Ref<GameManager> gameManager;
     px::Ref<CatapultHandler> catapultHandler;
@@ -100,6 +116,12 @@ public:
     void fixedUpdate() override;
     // Something entered his trigger volume: pickups, hits, siege triggers, the capture area.
     void onTriggerEnter(px::Collider& other) override;
+    // Every physics step in a zone: the exchange, the forge, the sites, the rank area, the attack
+    // area, the well and the upgrade pads, tested in that order.
+    void onTriggerStay(px::Collider& other) override;
+    // Leaving a zone: sites, pads and the rank area clear isOnSite; the attack area takes its button
+    // back at once; the well's effect stops.
+    void onTriggerExit(px::Collider& other) override;
 
     // Movement and targeting (CharacterMovement.cpp).
     // One step of steering and motion; called only from the physics step.
@@ -118,6 +140,11 @@ public:
     // Puts the enemy shields on top of the own shields when he carries both kinds.
     void layOutStack();
 
+    // Zones and territory (CharacterZones.cpp).
+    // Takes the enemy tiles within kInvadeRadius of him, recolouring each to the player's colours
+    // the first time. Bindable: the run clip calls it at every stride.
+    void Invade();
+
     // Health (CharacterHealth.cpp).
     // One point of damage, or two from the boss (never below 0); either may kill him.
     void TakeDamage();
@@ -131,13 +158,14 @@ public:
     void OnSwordCollider();
     void OffSwordCollider();
 
+    // Stops a hint's blinking text and hides the hint (the hero's and the sites' tutorial steps).
+    static void hideHint(px::GameObject& hint);
+
     static void describe(px::Fields<CharacterHandler>& f);
 
 private:
     // The local height of the shield holder, which every shield placement adds.
     float holderHeight() const;
-    // Stops a hint's blinking text and hides the hint.
-    static void hideHint(px::GameObject& hint);
     // Hits: a thrown spear (destroyed, and marked so that it counts once), a sword, the boss's weapon.
     void hitBySpear(px::GameObject& spear);
     void hitBySword();
@@ -148,6 +176,19 @@ private:
     // leaves the joystick taking touches.
     void loseHealth(float health, bool keepTouches);
     void stopForCatapultHint();
+    // The payment of the sites, the upgrade pads and the rank area: once per stop (canFill), up to
+    // `amount` shields of a kind leave his back, top first, kPaymentInterval apart, for `point`; each
+    // landing calls `land` on the zone. The amount is read once, before the first shield goes.
+    template <class Zone>
+    void payInto(Zone& zone, px::GameObject& point, int amount, ObjectList& kind, void (Zone::*land)());
+    // Zones: the forge takes every enemy shield he carries; the exchange swaps one own shield for an
+    // enemy shield; the attack area offers the attack button; the well heals him.
+    void depositInto(GeneratorHandler& forge);
+    void exchangeShield(px::GameObject& exchange);
+    void offerAttack();
+    void healAtWell();
+    // Takes the top shield of a kind off his back: out of its list and of shieldList, one fewer carried.
+    px::Ref<px::GameObject> takeTopShield(ObjectList& kind);
 };
 
 }  // namespace phalanx

@@ -1,0 +1,47 @@
+// The first barracks of the game as a player builds it: a headless run of the real level 1 from a
+// fresh save, with a finger that walks the hero over the pile of shields and then onto the first
+// spear barracks site.
+#include "support/Engine.h"
+#include "support/Run.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace {
+
+const nlohmann::json* objectAt(const nlohmann::json& dump, const std::string& path) {
+    for (const auto& o : dump["objects"])
+        if (o["path"] == path) return &o;
+    return nullptr;
+}
+
+TEST(FirstBarracksRun, WalkingOverThePileAndOntoTheFirstSiteBuildsSpearBarracks1) {
+    const std::string dir = test::tempDir("first-barracks");
+    auto run = test::runPhalanx({"--headless", "--input", test::fixture("input/build_first_barracks.jsonl"), "--seconds", "4",
+                                 "--data-dir", dir + "/data", "--dump", dir + "/dump.json"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+
+    const auto dump = nlohmann::json::parse(test::readFile(dir + "/dump.json"));
+    const nlohmann::json* barracks = objectAt(dump, "SpearBarracks1");
+    ASSERT_TRUE(barracks) << "no SpearBarracks1 in the dump";
+    EXPECT_EQ((*barracks)["active"], true);
+    EXPECT_EQ((*barracks)["position"], nlohmann::json::parse("[-5.5, 0.0, -20.0]"));
+    EXPECT_TRUE((*barracks)["components"].contains("BarracksHandler"));
+    EXPECT_EQ((*objectAt(dump, "SpearBarracks1/Bar"))["active"], true) << "shown once grown";
+    EXPECT_FALSE(objectAt(dump, "SpearBarracksSite1")) << "the site is gone";
+
+    // The pile's ten own shields paid the site; its five enemy shields are still on his back.
+    const auto& hero = (*objectAt(dump, "Player"))["components"]["CharacterHandler"];
+    EXPECT_EQ(hero["playerShieldList"].size(), 0u);
+    EXPECT_EQ(hero["enemyShieldList"].size(), 5u);
+    EXPECT_EQ((*objectAt(dump, "Canvas/GameUI/PlayerShieldCounter/Count"))["components"]["Text"]["text"], "0");
+    EXPECT_EQ((*objectAt(dump, "Canvas/GameUI/EnemyShieldCounter/Count"))["components"]["Text"]["text"], "5");
+    // The building hint has handed over to the rank's.
+    EXPECT_EQ((*objectAt(dump, "Canvas/GameUI/BuildBarracksTutorial"))["active"], false);
+    EXPECT_EQ((*objectAt(dump, "Canvas/GameUI/RankUpTutorial"))["active"], true);
+}
+
+}  // namespace
