@@ -23,6 +23,11 @@ public:
     // The tiles laid, in creation order.
     std::vector<px::Ref<px::GameObject>> enemyTileList;
 
+    // Level start: lays the grid.
+    void start() override;
+    // Lays the grid of tiles under tileHolder, listing each in enemyTileList. Called once, at level start.
+    void EnemyTileSet();
+
     static void describe(px::Fields<EnemyFloorHandler>& f) {
         f.field("rowCount", &EnemyFloorHandler::rowCount)
             .field("columnCount", &EnemyFloorHandler::columnCount)
@@ -31,7 +36,8 @@ public:
             .field("tilePosY", &EnemyFloorHandler::tilePosY)
             .field("tilePrefab", &EnemyFloorHandler::tilePrefab)
             .field("tileHolder", &EnemyFloorHandler::tileHolder)
-            .field("enemyTileList", &EnemyFloorHandler::enemyTileList);
+            .field("enemyTileList", &EnemyFloorHandler::enemyTileList)
+            .op("EnemyTileSet", &EnemyFloorHandler::EnemyTileSet);
     }
 };
 

@@ -19,6 +19,11 @@ public:
     // Parent of every tile laid.
     px::Ref<px::GameObject> tileHolder;
 
+    // Level start: lays the grid.
+    void start() override;
+    // Lays the grid of tiles under tileHolder. Called once, at level start.
+    void PlayerTileSet();
+
     static void describe(px::Fields<FloorHandler>& f) {
         f.field("rowCount", &FloorHandler::rowCount)
             .field("columnCount", &FloorHandler::columnCount)
@@ -26,7 +31,8 @@ public:
             .field("tileSpacingZ", &FloorHandler::tileSpacingZ)
             .field("tilePosY", &FloorHandler::tilePosY)
             .field("tilePrefab", &FloorHandler::tilePrefab)
-            .field("tileHolder", &FloorHandler::tileHolder);
+            .field("tileHolder", &FloorHandler::tileHolder)
+            .op("PlayerTileSet", &FloorHandler::PlayerTileSet);
     }
 };
 
