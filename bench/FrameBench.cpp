@@ -1,5 +1,6 @@
 // Cost of one frame of the core for scenes of trivial components: how the scheduler grows with the scene.
 #include "platform/core/Scene.h"
+#include "platform/engine/Engine.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,8 +16,8 @@ void BM_FrameTrivialComponents(benchmark::State& state) {
     auto& scene = px::scene();
     scene.clear();
     for (int i = 0; i < state.range(0); ++i) scene.createObject("Obj").addComponent<Spinner>();
-    scene.frame(1.0f / 60);  // starts
-    for (auto _ : state) scene.frame(1.0f / 60);
+    px::engine().frame(1.0f / 60);  // starts
+    for (auto _ : state) px::engine().frame(1.0f / 60);
     state.SetItemsProcessed(state.iterations() * state.range(0));
     scene.clear();
 }
@@ -24,4 +25,12 @@ BENCHMARK(BM_FrameTrivialComponents)->Arg(1000)->Arg(10000)->Unit(benchmark::kMi
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// Every benchmark runs in the one engine made here.
+int main(int argc, char** argv) {
+    px::Engine engine;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

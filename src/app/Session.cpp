@@ -17,10 +17,13 @@ namespace app {
 
 std::string levelScenePath() { return px::resources().file("scenes/level"); }
 
+Session::Session() {
+    px::registerEngineComponents(engine_.registry());
+    phalanx::registerGameComponents(engine_.registry());
+}
+
 bool Session::start(const Options& options) {
     options_ = options;
-    px::registerEngineComponents(px::registry());
-    phalanx::registerGameComponents(px::registry());
     if (!options.dataDir.empty()) px::storage().setDataDir(options.dataDir);
     px::log().openFile(px::storage().dataDir());
     // A launch without --seed plays a game of its own; the seed is logged so that it can be replayed.
@@ -48,7 +51,7 @@ bool Session::start(const Options& options) {
 
 void Session::step(float dt) {
     if (script_) script_->feed(frame_, px::input());
-    px::scene().frame(dt);
+    engine_.frame(dt);
     ++frame_;
 }
 

@@ -66,9 +66,8 @@ int runWindowed(const app::Options& options) {
         wo.height = options.height > 0 ? options.height : kDefaultHeight;
         wo.fullscreen = options.fullscreen;
         Window window(wo);
-        Renderer renderer(rendererOptions());
-
         app::Session session;
+        Renderer renderer(rendererOptions());
         if (!session.start(options)) return 2;
         px::log().info("window {}x{}, {}", wo.width, wo.height, window.glDescription());
 
@@ -133,9 +132,8 @@ int runScreenshot(const app::Options& options) {
         wo.width = o.width;
         wo.height = o.height;
         Window window(wo);
-        Renderer renderer(rendererOptions());
-
         app::Session session;
+        Renderer renderer(rendererOptions());
         if (!session.start(o)) return 2;
         long long frames = o.frames >= 0    ? o.frames
                            : o.seconds >= 0 ? static_cast<long long>(std::ceil(o.seconds / o.frameTime))

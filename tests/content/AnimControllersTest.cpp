@@ -43,6 +43,7 @@ public:
 std::string animFolder() { return px::resources().root() + "/anim"; }
 
 TEST(AnimContent, EveryControllerAndOverrideSetLoads) {
+    test::resetEngine();
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(animFolder())) {
         if (entry.path().extension() != ".json") continue;
@@ -61,6 +62,7 @@ TEST(AnimContent, EveryControllerAndOverrideSetLoads) {
 }
 
 TEST(AnimContent, UnitControllersHaveTheParametersAndStatesTheGameUses) {
+    test::resetEngine();
     struct Case {
         const char* controller;
         std::vector<const char*> states;
@@ -155,6 +157,7 @@ TEST(AnimContent, TheBossTauntsOnceAndReturnsToIdle) {
 }
 
 TEST(AnimContent, ChariotRidersReportToTheChariotRelay) {
+    test::resetEngine();
     auto set = px::AnimatorOverride("anim/ChariotSpearAttack").data();
     auto soldier = px::AnimatorController("anim/Soldier").data();
     const px::AnimationClip* clip = set->resolve(soldier->clip("Attack"));

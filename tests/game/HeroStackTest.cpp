@@ -5,6 +5,7 @@
 
 #include "game/hero/ShieldStackHandler.h"
 #include "platform/content/Template.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Widgets.h"
@@ -170,7 +171,7 @@ TEST_F(HeroStack, ThePileFliesOntoHisBackShieldByShieldAndTheCountersRiseAsEachL
     drag(kRest + px::Vec2{0, 100});
     int frames = 0;
     while (pile.activeSelf() && frames < 200) {
-        px::scene().frame(0.01f);
+        px::engine().frame(0.01f);
         ++frames;
     }
     ASSERT_FALSE(pile.activeSelf()) << "hidden when he touches it";
@@ -189,7 +190,7 @@ TEST_F(HeroStack, ThePileFliesOntoHisBackShieldByShieldAndTheCountersRiseAsEachL
     std::vector<std::pair<std::string, std::string>> counters;
     int landed = 0;
     while (landed < 5 && px::time().time < touched + 1) {
-        px::scene().frame(0.01f);
+        px::engine().frame(0.01f);
         const bool firstDown = std::fabs(height(*shields[0])) < 1e-6f;
         if (!firstDown) {
             EXPECT_EQ(text(kPlayerCount), "0") << "nothing counted before the first landing";

@@ -95,15 +95,17 @@ const char* kUnitController = R"({
 class AnimatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        assets_ = test::tempDir(std::string("anim-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        write("anim/Unit", kUnitController);
+        reset();
+    }
+    // A fresh engine that knows this file's components and reads the test's folder.
+    void reset() {
         test::resetEngine();
         px::registry().add<AnimProbe>("AnimProbe");
         px::registry().add<AnimEcho>("AnimEcho");
-        // A folder per test: controllers are cached by file for the life of the process.
-        assets_ = test::tempDir(std::string("anim-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         px::resources().setRoot(assets_);
-        write("anim/Unit", kUnitController);
     }
-    void TearDown() override { px::resources().setRoot(PHALANX_SOURCE_ASSETS); }
 
     void write(const std::string& path, const std::string& json) { test::writeFile(assets_ + "/" + path + ".json", json); }
 
@@ -155,9 +157,7 @@ TEST_F(AnimatorTest, EventsFireOncePerPassInTheFrameThatReachesTheirTime) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.state) + " dt " + std::to_string(c.dt) + " speed " + std::to_string(c.speed));
-        test::resetEngine();
-        px::registry().add<AnimProbe>("AnimProbe");
-        px::registry().add<AnimEcho>("AnimEcho");
+        reset();
         auto& anim = unit();
         anim.speed = c.speed;
         anim.setBool("isRunning", std::string(c.state) == "Run");  // or "Run" would fall back to "Idle"
@@ -227,9 +227,7 @@ TEST_F(AnimatorTest, OverrideSetsChangeWhichAttackClipAndSoWhichEventsPlay) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.set);
-        test::resetEngine();
-        px::registry().add<AnimProbe>("AnimProbe");
-        px::registry().add<AnimEcho>("AnimEcho");
+        reset();
         auto& anim = unit();
         anim.setOverride(px::AnimatorOverride(c.set));
         anim.setBool("isAttacking", true);

@@ -44,25 +44,23 @@ public:
     }
 };
 
-// A clean engine that knows this file's component.
-void resetEngine() {
-    test::resetEngine();
-    px::registry().add<Holder>("Holder");
-}
-
 class LoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetEngine();
         assets_ = test::tempDir("assets");
-        px::resources().setRoot(assets_);
+        resetEngine();
         test::writeFile(assets_ + "/templates/Unit.json", R"({
             "name": "Unit", "tag": "Enemy", "layer": 12,
             "components": {"Holder": {"count": 7, "target": "Body/Sword", "peer": "Body", "list": ["", "Body"]}},
             "children": [{"name": "Body", "components": {"Holder": {"label": "body"}},
                           "children": [{"name": "Sword", "tag": "EnemySword"}]}]})");
     }
-    void TearDown() override { px::resources().setRoot(PHALANX_SOURCE_ASSETS); }
+    // A clean engine that knows this file's component and reads the test's folder.
+    void resetEngine() {
+        test::resetEngine();
+        px::registry().add<Holder>("Holder");
+        px::resources().setRoot(assets_);
+    }
     std::string assets_;
 };
 

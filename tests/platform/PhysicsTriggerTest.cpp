@@ -130,7 +130,7 @@ TEST_F(PhysicsTriggers, DestroyingAColliderHandsOutItsExitWhileItStillExists) {
     EXPECT_EQ(stepAndTake(), (Lines{"Zone enter Second", "Second enter Zone"}));
     w2.getComponent<px::CapsuleCollider>()->setEnabled(false);
     px::scene().destroy(w2);
-    px::scene().frame(0.001f);  // too short for a physics step; the destruction runs
+    px::engine().frame(0.001f);  // too short for a physics step; the destruction runs
     EXPECT_EQ(heard, (Lines{"Zone exit Second"}));
     heard.clear();
     EXPECT_EQ(stepAndTake(), Lines{});

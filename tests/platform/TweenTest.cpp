@@ -33,7 +33,8 @@ protected:
     static float x(px::GameObject& o) { return o.transform().position().x; }
     static float y(px::GameObject& o) { return o.transform().position().y; }
 
-    px::Tweens& tweens = px::tweens();
+    // The current engine's, which a test that makes a fresh engine changes.
+    static px::Tweens& tweens() { return px::tweens(); }
 };
 
 TEST_F(TweenTest, ClockRunsInGameTimeAndLandsAfterExactlyItsDuration) {
@@ -41,7 +42,7 @@ TEST_F(TweenTest, ClockRunsInGameTimeAndLandsAfterExactlyItsDuration) {
     int updates = 0;
     std::vector<double> completedAt;
     // Made between frames at game time 0: the next frame's step covers that frame's time.
-    tweens.move(o, {1, 0, 0}, 0.25f).setEase(Ease::Linear).onUpdate([&] { ++updates; }).onComplete([&] {
+    tweens().move(o, {1, 0, 0}, 0.25f).setEase(Ease::Linear).onUpdate([&] { ++updates; }).onComplete([&] {
         completedAt.push_back(px::time().time);
     });
     frames(1);
@@ -54,13 +55,13 @@ TEST_F(TweenTest, ClockRunsInGameTimeAndLandsAfterExactlyItsDuration) {
     EXPECT_EQ(updates, 4);
     ASSERT_EQ(completedAt.size(), 1u);
     EXPECT_DOUBLE_EQ(completedAt[0], 0.25) << "made at game time 0, landed at 0 + duration";
-    EXPECT_FALSE(tweens.isTweening(o));
-    EXPECT_EQ(tweens.count(), 0u);
+    EXPECT_FALSE(tweens().isTweening(o));
+    EXPECT_EQ(tweens().count(), 0u);
 }
 
 TEST_F(TweenTest, TimeScaleZeroHoldsTweens) {
     auto& o = make("Box");
-    tweens.move(o, {1, 0, 0}, 0.25f).setEase(Ease::Linear);
+    tweens().move(o, {1, 0, 0}, 0.25f).setEase(Ease::Linear);
     frames(2);
     px::time().timeScale = 0;
     frames(5);
@@ -107,7 +108,7 @@ TEST_F(TweenTest, ATweenMadeInUpdateStepsInThatFramesTweenPhase) {
 TEST_F(TweenTest, ZeroDurationWaitsForItsDelay) {
     auto& o = make("Box");
     bool done = false;
-    tweens.moveY(o, 2, 0).setDelay(0.125f).onComplete([&] { done = true; });
+    tweens().moveY(o, 2, 0).setDelay(0.125f).onComplete([&] { done = true; });
     frames(1);
     EXPECT_EQ(y(o), 0);
     EXPECT_FALSE(done);
@@ -120,18 +121,18 @@ TEST_F(TweenTest, KillStopsWithoutCompletingWhileCompletionLandsOnTheEnd) {
     auto& killed = make("Killed");
     auto& finished = make("Finished");
     int killedCompletions = 0, finishedCompletions = 0;
-    tweens.move(killed, {1, 0, 0}, 0.25f).setEase(Ease::Linear).onComplete([&] { ++killedCompletions; });
-    tweens.move(finished, {1, 0, 0}, 0.25f).setEase(Ease::Linear).onComplete([&] { ++finishedCompletions; });
+    tweens().move(killed, {1, 0, 0}, 0.25f).setEase(Ease::Linear).onComplete([&] { ++killedCompletions; });
+    tweens().move(finished, {1, 0, 0}, 0.25f).setEase(Ease::Linear).onComplete([&] { ++finishedCompletions; });
     frames(2);
-    EXPECT_EQ(tweens.kill(killed), 1);
-    EXPECT_FALSE(tweens.isTweening(killed));
-    EXPECT_TRUE(tweens.isTweening(finished));
+    EXPECT_EQ(tweens().kill(killed), 1);
+    EXPECT_FALSE(tweens().isTweening(killed));
+    EXPECT_TRUE(tweens().isTweening(finished));
     frames(4);
     EXPECT_EQ(x(killed), 0.5f) << "a killed tween leaves its target where it was";
     EXPECT_EQ(killedCompletions, 0);
     EXPECT_EQ(x(finished), 1);
     EXPECT_EQ(finishedCompletions, 1);
-    EXPECT_EQ(tweens.kill(finished), 0);
+    EXPECT_EQ(tweens().kill(finished), 0);
 }
 
 TEST_F(TweenTest, AnUpdateCallbackCanKillItsOwnTween) {
@@ -140,7 +141,7 @@ TEST_F(TweenTest, AnUpdateCallbackCanKillItsOwnTween) {
     auto& image = bar.addComponent<px::Image>();
     image.fillAmount = 0;
     bool completed = false;
-    tweens.fill(image, 1, 0.25f).setEase(Ease::Linear)
+    tweens().fill(image, 1, 0.25f).setEase(Ease::Linear)
         .onUpdate([&] {
             if (image.fillAmount >= 0.5f) px::tweens().kill(bar);
         })
@@ -148,16 +149,16 @@ TEST_F(TweenTest, AnUpdateCallbackCanKillItsOwnTween) {
     frames(8);
     EXPECT_EQ(image.fillAmount, 0.5f);
     EXPECT_FALSE(completed);
-    EXPECT_FALSE(tweens.isTweening(bar));
+    EXPECT_FALSE(tweens().isTweening(bar));
 }
 
 TEST_F(TweenTest, RestartGoesBackToTheStartAndWaitsItsDelayAgain) {
     auto& o = make("Box");
     int completions = 0;
-    tweens.move(o, {1, 0, 0}, 0.25f).setDelay(0.125f).setEase(Ease::Linear).onComplete([&] { ++completions; });
+    tweens().move(o, {1, 0, 0}, 0.25f).setDelay(0.125f).setEase(Ease::Linear).onComplete([&] { ++completions; });
     frames(4);  // 0.25 s: 0.125 s into the move
     EXPECT_EQ(x(o), 0.5f);
-    EXPECT_EQ(tweens.restart(o), 1);
+    EXPECT_EQ(tweens().restart(o), 1);
     EXPECT_EQ(x(o), 0) << "back at the start value at once";
     frames(2);  // the delay runs again
     EXPECT_EQ(x(o), 0);
@@ -172,10 +173,10 @@ TEST_F(TweenTest, CallbacksRunInCreationOrderUpdateBeforeCompletion) {
     auto& a = make("A");
     auto& b = make("B");
     std::vector<std::string> calls;
-    tweens.move(a, {1, 0, 0}, 2 * kDt).onUpdate([&] { calls.push_back("A.update"); }).onComplete([&] {
+    tweens().move(a, {1, 0, 0}, 2 * kDt).onUpdate([&] { calls.push_back("A.update"); }).onComplete([&] {
         calls.push_back("A.complete");
     });
-    tweens.move(b, {1, 0, 0}, 0).onUpdate([&] { calls.push_back("B.update"); }).onComplete([&] {
+    tweens().move(b, {1, 0, 0}, 0).onUpdate([&] { calls.push_back("B.update"); }).onComplete([&] {
         calls.push_back("B.complete");
     });
     EXPECT_TRUE(calls.empty());
@@ -189,7 +190,7 @@ TEST_F(TweenTest, ATweenMadeByACompletionStartsInTheSamePhase) {
     // The shield's flight: up to 3, then down to 0.1; a zero-length tween made alongside lands at once.
     auto& shield = make("Shield");
     std::vector<float> downSteps;
-    tweens.moveY(shield, 3, 0.125f).setEase(Ease::Linear).onComplete([&] {
+    tweens().moveY(shield, 3, 0.125f).setEase(Ease::Linear).onComplete([&] {
         px::tweens().moveY(shield, 0.1f, 0.125f).setEase(Ease::Linear).onUpdate([&] { downSteps.push_back(y(shield)); });
         px::tweens().scale(shield, 0.5f, 0);
     });
@@ -205,7 +206,7 @@ TEST_F(TweenTest, ATweenMadeByACompletionStartsInTheSamePhase) {
 TEST_F(TweenTest, ADestroyedTargetsTweensAreDroppedSilently) {
     auto& o = make("Doomed");
     int calls = 0;
-    tweens.move(o, {1, 0, 0}, 1).onUpdate([&] { ++calls; }).onComplete([&] { ++calls; });
+    tweens().move(o, {1, 0, 0}, 1).onUpdate([&] { ++calls; }).onComplete([&] { ++calls; });
     frames(1);
     px::destroy(o);
     frames(1);  // still tweened in the frame of the destroy call, removed at its end
@@ -213,7 +214,7 @@ TEST_F(TweenTest, ADestroyedTargetsTweensAreDroppedSilently) {
     px::LogCapture log;
     frames(30);
     EXPECT_EQ(calls, before);
-    EXPECT_EQ(tweens.count(), 0u);
+    EXPECT_EQ(tweens().count(), 0u);
     EXPECT_TRUE(log.lines().empty());
 }
 
@@ -221,7 +222,7 @@ TEST_F(TweenTest, AFailingCallbackIsReportedAndTheTweenGoesOn) {
     auto& o = make("Box");
     px::Ref<px::GameObject> missing;
     bool completed = false;
-    tweens.move(o, {1, 0, 0}, 2 * kDt).onUpdate([&] { missing->setActive(false); }).onComplete([&] { completed = true; });
+    tweens().move(o, {1, 0, 0}, 2 * kDt).onUpdate([&] { missing->setActive(false); }).onComplete([&] { completed = true; });
     px::LogCapture log;
     frames(2);
     EXPECT_EQ(log.count(px::LogLevel::Error, "tween update"), 2);
@@ -247,7 +248,7 @@ TEST_F(TweenTest, LoopsRestartYoyoAndAddUp) {
         test::resetEngine();
         auto& o = make("Box");
         int completions = 0;
-        tweens.moveLocalY(o, 1, 0.25f).setEase(Ease::Linear).setLoops(c.loops, c.type).onComplete([&] { ++completions; });
+        tweens().moveLocalY(o, 1, 0.25f).setEase(Ease::Linear).setLoops(c.loops, c.type).onComplete([&] { ++completions; });
         frames(6);
         EXPECT_FLOAT_EQ(y(o), c.midSecondCycle);
         frames(40);
@@ -259,11 +260,11 @@ TEST_F(TweenTest, LoopsRestartYoyoAndAddUp) {
 TEST_F(TweenTest, EndlessIncrementalLoopsKeepAddingUntilKilled) {
     // The boulder's spin: each cycle turns on from where the last one ended.
     auto& o = make("Boulder");
-    tweens.moveLocalY(o, 2, 0.25f).setEase(Ease::Linear).setLoops(px::kEndlessLoops, LoopType::Incremental);
+    tweens().moveLocalY(o, 2, 0.25f).setEase(Ease::Linear).setLoops(px::kEndlessLoops, LoopType::Incremental);
     frames(4 * 10);
     EXPECT_FLOAT_EQ(y(o), 20);
-    EXPECT_TRUE(tweens.isTweening(o));
-    tweens.kill(o);
+    EXPECT_TRUE(tweens().isTweening(o));
+    tweens().kill(o);
     frames(4);
     EXPECT_FLOAT_EQ(y(o), 20);
 }
@@ -273,8 +274,8 @@ TEST_F(TweenTest, ShortestRotationCrossesZeroWhileBeyond360TurnsTheLongWay) {
     auto& longWay = make("LongWay");
     shortest.transform().setLocalEulerAngles({0, 350, 0});
     longWay.transform().setLocalEulerAngles({0, 350, 0});
-    tweens.rotateLocal(shortest, {0, 10, 0}, 0.25f).setEase(Ease::Linear);
-    tweens.rotateLocal(longWay, {0, 10, 0}, 0.25f, px::RotateMode::Beyond360).setEase(Ease::Linear);
+    tweens().rotateLocal(shortest, {0, 10, 0}, 0.25f).setEase(Ease::Linear);
+    tweens().rotateLocal(longWay, {0, 10, 0}, 0.25f, px::RotateMode::Beyond360).setEase(Ease::Linear);
     frames(2);
     EXPECT_NEAR(px::deltaAngle(0, shortest.transform().localEulerAngles().y), 0, 1e-3f) << "through 360 = 0";
     EXPECT_NEAR(longWay.transform().localEulerAngles().y, 180, 1e-3f) << "back through 180";
@@ -287,10 +288,10 @@ TEST_F(TweenTest, WorldRotationAndLookAtWithAnAxisConstraint) {
     auto& parent = make("Parent");
     parent.transform().setLocalEulerAngles({0, 90, 0});
     auto& child = px::scene().createObject("Child", &parent);
-    tweens.rotate(child, {0, 0, 0}, 0);
+    tweens().rotate(child, {0, 0, 0}, 0);
     auto& catapult = make("Catapult");
     // Facing (1, 5, 1) from the origin with only the heading free: a 45 degree turn, no pitch.
-    tweens.lookAt(catapult, {1, 5, 1}, 0.25f, px::Axis::Y).setEase(Ease::Linear);
+    tweens().lookAt(catapult, {1, 5, 1}, 0.25f, px::Axis::Y).setEase(Ease::Linear);
     frames(5);
     EXPECT_NEAR(px::deltaAngle(0, child.transform().eulerAngles().y), 0, 1e-3f);
     EXPECT_NEAR(px::deltaAngle(0, child.transform().localEulerAngles().y), -90, 1e-3f);
@@ -302,7 +303,7 @@ TEST_F(TweenTest, WorldRotationAndLookAtWithAnAxisConstraint) {
 TEST_F(TweenTest, JumpPeaksHalfwayAndLandsExactly) {
     auto& spear = make("Spear", {0, 0.5f, 0});
     const Vec3 landing{4, 1.5f, -2};
-    tweens.jump(spear, landing, 2, 1, 0.25f).setEase(Ease::Linear);
+    tweens().jump(spear, landing, 2, 1, 0.25f).setEase(Ease::Linear);
     frames(2);
     Vec3 mid = spear.transform().position();
     EXPECT_FLOAT_EQ(mid.x, 2);
@@ -314,7 +315,7 @@ TEST_F(TweenTest, JumpPeaksHalfwayAndLandsExactly) {
     // Two hops: the first lands halfway.
     test::resetEngine();
     auto& crate = make("Crate");
-    tweens.jump(crate, {4, 0, 0}, 1, 2, 0.25f).setEase(Ease::Linear);
+    tweens().jump(crate, {4, 0, 0}, 1, 2, 0.25f).setEase(Ease::Linear);
     frames(1);
     EXPECT_FLOAT_EQ(y(crate), 1);
     frames(1);
@@ -325,9 +326,9 @@ TEST_F(TweenTest, HeightOnlyAndLocalMovesLeaveTheOtherAxes) {
     auto& parent = make("Holder", {10, 0, 0});
     auto& shield = px::scene().createObject("Shield", &parent);
     shield.transform().setLocalPosition({1, 0, 2});
-    tweens.moveLocalY(shield, 0.3f, 0).setEase(Ease::Linear);
+    tweens().moveLocalY(shield, 0.3f, 0).setEase(Ease::Linear);
     auto& box = make("Box", {3, 4, 5});
-    tweens.moveY(box, 20, 0.25f);
+    tweens().moveY(box, 20, 0.25f);
     frames(1);
     EXPECT_EQ(shield.transform().localPosition(), (Vec3{1, 0.3f, 2}));
     box.transform().setPosition({7, box.transform().position().y, 8});  // other code moves x and z meanwhile
@@ -339,7 +340,7 @@ TEST_F(TweenTest, ScaleWithOutBackOvershootsThenSettles) {
     auto& o = make("Barracks");
     o.transform().setLocalScale({0, 0, 0});
     float peak = 0;
-    tweens.scale(o, 1, 1).setEase(Ease::OutBack).onUpdate([&] { peak = std::max(peak, o.transform().localScale().x); });
+    tweens().scale(o, 1, 1).setEase(Ease::OutBack).onUpdate([&] { peak = std::max(peak, o.transform().localScale().x); });
     frames(20);
     EXPECT_NEAR(peak, 1.1f, 2e-3f);
     EXPECT_EQ(o.transform().localScale(), Vec3::one());
@@ -350,7 +351,7 @@ TEST_F(TweenTest, MaterialFlashPulsesToWhiteAndEndsOnItsOwnColour) {
     auto& renderer = wall.addComponent<px::MeshRenderer>();
     const px::Color wood{0.2f, 0.4f, 0.6f, 1}, tips{0.5f, 0.5f, 0.5f, 1};
     renderer.materials = {wood, tips};
-    tweens.color(renderer, px::Color::white(), 0.5f, 0).setEase(Ease::InFlash, 2, 0);
+    tweens().color(renderer, px::Color::white(), 0.5f, 0).setEase(Ease::InFlash, 2, 0);
     frames(2);  // a quarter of the way in: in-flash at 2 pulses has covered 1/8 of the way to white
     EXPECT_FLOAT_EQ(renderer.materials[0].r, 0.2f + 0.8f * 0.125f);
     frames(2);  // halfway: halfway up
@@ -358,14 +359,14 @@ TEST_F(TweenTest, MaterialFlashPulsesToWhiteAndEndsOnItsOwnColour) {
     EXPECT_EQ(renderer.materials[1], tips) << "only the chosen material";
     frames(4);
     EXPECT_EQ(renderer.materials[0], wood);
-    EXPECT_FALSE(tweens.isTweening(wall));
+    EXPECT_FALSE(tweens().isTweening(wall));
 }
 
 TEST_F(TweenTest, AMaterialIndexOutOfRangeDropsTheTweenWithAnError) {
     auto& wall = make("Wall");
     auto& renderer = wall.addComponent<px::MeshRenderer>();
     bool completed = false;
-    tweens.color(renderer, px::Color::red(), 0, 3).onComplete([&] { completed = true; });
+    tweens().color(renderer, px::Color::red(), 0, 3).onComplete([&] { completed = true; });
     px::LogCapture log;
     frames(1);
     EXPECT_EQ(log.count(px::LogLevel::Error, "Wall"), 1);
@@ -383,11 +384,11 @@ TEST_F(TweenTest, UiFillFadeColourAndAnchoredPosition) {
     image.fillAmount = 0;
     rect.anchoredPosition = {40, 0};
     label.color = {1, 0, 0, 0};
-    tweens.fill(image, 0.5f, 0.25f).setEase(Ease::Linear);
-    tweens.fade(image, 0, 0.25f).setEase(Ease::Linear);
-    tweens.fade(label, 1, 0.25f).setEase(Ease::Linear);
-    tweens.color(marker, px::Color::red(), 0.25f).setEase(Ease::Linear);
-    tweens.anchorPosY(rect, -181, 0.25f).setEase(Ease::Linear);
+    tweens().fill(image, 0.5f, 0.25f).setEase(Ease::Linear);
+    tweens().fade(image, 0, 0.25f).setEase(Ease::Linear);
+    tweens().fade(label, 1, 0.25f).setEase(Ease::Linear);
+    tweens().color(marker, px::Color::red(), 0.25f).setEase(Ease::Linear);
+    tweens().anchorPosY(rect, -181, 0.25f).setEase(Ease::Linear);
     frames(2);
     EXPECT_FLOAT_EQ(image.fillAmount, 0.25f);
     EXPECT_EQ(image.color, (px::Color{0.1f, 0.2f, 0.3f, 0.5f})) << "a fade changes only the alpha";
@@ -398,12 +399,12 @@ TEST_F(TweenTest, UiFillFadeColourAndAnchoredPosition) {
     EXPECT_EQ(image.fillAmount, 0.5f);
     EXPECT_EQ(image.color.a, 0);
     EXPECT_EQ(rect.anchoredPosition, (px::Vec2{40, -181}));
-    EXPECT_TRUE(!tweens.isTweening(panel));
+    EXPECT_TRUE(!tweens().isTweening(panel));
 }
 
 TEST_F(TweenTest, ADelayedTweenStartsFromWhereItsTargetIsWhenTheDelayEnds) {
     auto& o = make("Shield");
-    tweens.move(o, {1, 0, 0}, 0.25f).setDelay(0.125f).setEase(Ease::Linear);
+    tweens().move(o, {1, 0, 0}, 0.25f).setDelay(0.125f).setEase(Ease::Linear);
     frames(1);
     o.transform().setPosition({-1, 0, 0});
     frames(1);  // delay over: starts from -1

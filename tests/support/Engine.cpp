@@ -2,34 +2,39 @@
 
 #include "game/Registration.h"
 #include "platform/content/Registry.h"
-#include "platform/core/Input.h"
-#include "platform/engine/EngineComponents.h"
 #include "platform/core/Random.h"
-#include "platform/services/Social.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/EngineComponents.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <unistd.h>
 
 namespace test {
 
+namespace {
+// The tests' engine. Never destroyed at exit, when the log and other statics may already be gone.
+std::unique_ptr<px::Engine>& testEngine() {
+    static auto* engine = new std::unique_ptr<px::Engine>;
+    return *engine;
+}
+}  // namespace
+
 void resetEngine(unsigned long long seed) {
-    px::scene().clear();
-    px::registry() = px::Registry{};
-    px::registerEngineComponents(px::registry());
-    phalanx::registerGameComponents(px::registry());
-    px::time() = px::Time{};
-    px::input().take();
-    px::input().screenSize = {1080, 1920};
-    px::random().setSeed(seed);
-    px::social().reset();
+    auto& engine = testEngine();
+    engine.reset();
+    engine = std::make_unique<px::Engine>();
+    px::registerEngineComponents(engine->registry());
+    phalanx::registerGameComponents(engine->registry());
+    engine->random().setSeed(seed);
 }
 
 void step(int frames, float dt) {
-    for (int i = 0; i < frames; ++i) px::scene().frame(dt);
+    for (int i = 0; i < frames; ++i) px::engine().frame(dt);
 }
 
 std::string tempDir(const std::string& tag) {

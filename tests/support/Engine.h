@@ -1,6 +1,7 @@
 #pragma once
 // Test helpers: a clean engine for each test, fixture files, and stepping frames at a fixed rate.
 #include "platform/core/Scene.h"
+#include "platform/engine/Engine.h"
 #include "platform/services/Log.h"
 
 #include <string>
@@ -9,9 +10,9 @@ namespace test {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// Clears the scene, time, input, random seed and social layer so each test starts from nothing, with
-// the engine's and the game's component types registered. A test's own component types are registered
-// after it (px::registry().add<Probe>("Probe")).
+// Destroys the tests' engine and makes a fresh one (a clean world: no objects, time 0, nothing parsed,
+// the default assets folder) with the engine's and the game's component types registered and the
+// given seed. A test's own component types are registered after it (px::registry().add<Probe>("Probe")).
 void resetEngine(unsigned long long seed = 1);
 // Runs n frames of kFrame seconds.
 void step(int frames = 1, float dt = kFrame);

@@ -1,5 +1,6 @@
 #include "platform/anim/Animator.h"
 
+#include "platform/anim/AnimatorSystem.h"
 #include "platform/core/Scene.h"
 #include "platform/services/Log.h"
 
@@ -8,41 +9,19 @@
 
 namespace px {
 
-namespace {
+void AnimatorSystem::add(Animator& animator) { animators_.emplace_back(&animator); }
 
-// Advances every animator in the animator phase of the frame, in the order they first woke.
-class AnimatorSystem : public System {
-public:
-    void add(Animator& a) { animators_.emplace_back(&a); }
-
-    void animatorPhase(float dt) override {
-        // Animators made by an event in this phase start with the next frame.
-        const size_t n = animators_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Animator* a = animators_[i].get();
-            if (!a || !a->isActiveAndEnabled() || a->gameObject().destroyed()) continue;
-            guarded(a, "animator", [&] { a->advance(dt); });
-        }
-        std::erase_if(animators_, [](const Ref<Animator>& r) { return !r; });
+void AnimatorSystem::animatorPhase(float dt) {
+    const size_t n = animators_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Animator* a = animators_[i].get();
+        if (!a || !a->isActiveAndEnabled() || a->gameObject().destroyed()) continue;
+        guarded(a, "animator", [&] { a->advance(dt); });
     }
-    void sceneCleared() override { animators_.clear(); }
-
-private:
-    std::vector<Ref<Animator>> animators_;
-};
-
-constexpr int kAnimatorSystemOrder = 100;
-
-AnimatorSystem& animators() {
-    static AnimatorSystem& instance = []() -> AnimatorSystem& {
-        static AnimatorSystem s;
-        scene().addSystem(&s, kAnimatorSystemOrder);
-        return s;
-    }();
-    return instance;
+    std::erase_if(animators_, [](const Ref<Animator>& r) { return !r; });
 }
 
-[[maybe_unused]] const bool kJoinedFrame = (animators(), true);
+namespace {
 
 const std::string kNoState;
 

@@ -249,22 +249,12 @@ private:
     std::string file_;
 };
 
-// Controllers and override sets are shared by every animator; one parse per file for the process.
+// Controllers and override sets are shared by every animator, one parse per file (kept by the resources).
 template <class Data>
 std::shared_ptr<const Data> cached(const std::string& path, std::shared_ptr<Data> (Reader::*parse)(const Json&, const std::string&) const) {
-    static std::map<std::string, std::shared_ptr<const Data>> cache;
-    std::string file = resources().file(path);
-    auto& slot = cache[file];
-    if (!slot) {
-        try {
-            Json doc = Resources::readJson(file);
-            slot = (Reader(file).*parse)(doc, path);
-        } catch (...) {
-            cache.erase(file);
-            throw;
-        }
-    }
-    return slot;
+    return resources().parsed<Data>(path, [&](const std::string& file) {
+        return std::shared_ptr<const Data>((Reader(file).*parse)(Resources::readJson(file), path));
+    });
 }
 
 }  // namespace
@@ -306,15 +296,9 @@ const AnimationClip* OverrideData::resolve(const AnimationClip* clip) const {
     return it == replacements.end() ? clip : it->second;
 }
 
-const std::shared_ptr<const ControllerData>& AnimatorController::data() const {
-    if (!data_) data_ = cached<ControllerData>(path_, &Reader::controller);
-    return data_;
-}
+std::shared_ptr<const ControllerData> AnimatorController::data() const { return cached<ControllerData>(path_, &Reader::controller); }
 
-const std::shared_ptr<const OverrideData>& AnimatorOverride::data() const {
-    if (!data_) data_ = cached<OverrideData>(path_, &Reader::overrideSet);
-    return data_;
-}
+std::shared_ptr<const OverrideData> AnimatorOverride::data() const { return cached<OverrideData>(path_, &Reader::overrideSet); }
 
 void FieldCodec<AnimatorController>::read(AnimatorController& m, const Json& j, LoadContext& ctx) {
     if (j.is_null()) { m = AnimatorController(); return; }

@@ -118,7 +118,7 @@ struct OverrideData {
 };
 
 // A controller named by its resource path. Parsed on first use and shared by every animator for the
-// life of the process; data() throws ContentError naming the file, the JSON position and the problem.
+// life of the engine; data() throws ContentError naming the file, the JSON position and the problem.
 class AnimatorController {
 public:
     AnimatorController() = default;
@@ -126,11 +126,10 @@ public:
     const std::string& path() const { return path_; }
     explicit operator bool() const { return !path_.empty(); }
     bool operator==(const AnimatorController& o) const { return path_ == o.path_; }
-    const std::shared_ptr<const ControllerData>& data() const;
+    std::shared_ptr<const ControllerData> data() const;
 
 private:
     std::string path_;
-    mutable std::shared_ptr<const ControllerData> data_;
 };
 
 // An override set named by its resource path, parsed and shared the same way.
@@ -141,11 +140,10 @@ public:
     const std::string& path() const { return path_; }
     explicit operator bool() const { return !path_.empty(); }
     bool operator==(const AnimatorOverride& o) const { return path_ == o.path_; }
-    const std::shared_ptr<const OverrideData>& data() const;
+    std::shared_ptr<const OverrideData> data() const;
 
 private:
     std::string path_;
-    mutable std::shared_ptr<const OverrideData> data_;
 };
 
 // Fields holding a controller or an override set read a resource path (or null) and load it at once, so

@@ -4,7 +4,6 @@
 #include "platform/core/Scene.h"
 
 #include <cmath>
-#include <map>
 
 namespace px {
 
@@ -99,22 +98,14 @@ void FieldCodec<Template>::read(Template& m, const Json& j, LoadContext& ctx) {
     m = Template(j.get<std::string>());
 }
 
-const TemplateData& Template::data() const {
-    if (!data_) {
-        // Templates are shared by every instance; one parse per file for the process.
-        static std::map<std::string, std::shared_ptr<const TemplateData>> cache;
-        std::string file = resources().file(path_);
-        auto& slot = cache[file];
-        if (!slot) {
-            auto d = std::make_shared<TemplateData>();
-            d->file = file;
-            d->root = Resources::readJson(file);
-            if (!d->root.is_object()) throw ContentError(file, "", "a template file holds one object");
-            slot = d;
-        }
-        data_ = slot;
-    }
-    return *data_;
+std::shared_ptr<const TemplateData> Template::data() const {
+    return resources().parsed<TemplateData>(path_, [](const std::string& file) {
+        auto d = std::make_shared<TemplateData>();
+        d->file = file;
+        d->root = Resources::readJson(file);
+        if (!d->root.is_object()) throw ContentError(file, "", "a template file holds one object");
+        return d;
+    });
 }
 
 }  // namespace px

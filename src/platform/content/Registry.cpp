@@ -45,9 +45,4 @@ bool Registry::invoke(GameObject& object, std::string_view operation, const Json
     return false;
 }
 
-Registry& registry() {
-    static Registry r;
-    return r;
-}
-
 }  // namespace px

@@ -114,6 +114,7 @@ private:
     std::map<std::type_index, const TypeInfo*> byType_;
 };
 
+// The current engine's registry.
 Registry& registry();
 
 }  // namespace px

@@ -19,7 +19,10 @@ const std::string& Resources::root() {
     return root_;
 }
 
-void Resources::setRoot(const std::string& dir) { root_ = dir; }
+void Resources::setRoot(const std::string& dir) {
+    root_ = dir;
+    parsed_.clear();
+}
 
 std::string Resources::file(std::string_view resourcePath, std::string_view extension) {
     std::filesystem::path rel(resourcePath);
@@ -43,11 +46,6 @@ nlohmann::ordered_json Resources::readJson(const std::string& file) {
         auto pos = what.find("parse error");
         throw ContentError(file, "", pos == std::string::npos ? what : what.substr(pos));
     }
-}
-
-Resources& resources() {
-    static Resources r;
-    return r;
 }
 
 }  // namespace px

@@ -1,18 +1,26 @@
 #pragma once
 // Content files by resource path, relative to the assets folder ($PHALANX_ASSETS, else the source tree's
 // assets/). A path that leaves the folder is refused.
+//
+// Parsed content (templates, animator controllers, override sets) is kept here, one parse per file for
+// the life of the engine, and shared by everything that names it.
 #include "platform/content/LoadContext.h"
 
 #include <nlohmann/json.hpp>
 
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <utility>
 
 namespace px {
 
 class Resources {
 public:
     const std::string& root();
+    // Another assets folder; what was parsed from the old one is forgotten.
     void setRoot(const std::string& dir);
     // The file for a resource path and extension ("templates/Shield", ".json"); throws ContentError for a
     // path that is absolute or leaves the assets folder.
@@ -20,10 +28,26 @@ public:
     // Reads and parses a JSON file; throws ContentError naming the file (and line and column) when broken.
     static nlohmann::ordered_json readJson(const std::string& file);
 
+    // The content of type T parsed from the resource's file: parse(file) the first time, the same data
+    // after that. A parse that throws keeps nothing, so the next call tries again.
+    template <class T, class Parse>
+    std::shared_ptr<const T> parsed(std::string_view resourcePath, Parse&& parse) {
+        std::pair<std::type_index, std::string> key{typeid(T), file(resourcePath)};
+        auto it = parsed_.find(key);
+        if (it != parsed_.end()) return std::static_pointer_cast<const T>(it->second);
+        std::shared_ptr<const T> made = parse(key.second);
+        parsed_.emplace(std::move(key), made);
+        return made;
+    }
+    // How many files are held parsed.
+    size_t parsedCount() const { return parsed_.size(); }
+
 private:
     std::string root_;
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> parsed_;
 };
 
+// The current engine's resources.
 Resources& resources();
 
 }  // namespace px

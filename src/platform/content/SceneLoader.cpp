@@ -39,9 +39,9 @@ private:
         ctx.where = where + "/template";
         if (!j["template"].is_string()) ctx.fail("expected a template's resource path");
         Template t(j["template"].get<std::string>());
-        const TemplateData* data = nullptr;
+        std::shared_ptr<const TemplateData> data;
         try {
-            data = &t.data();
+            data = t.data();
         } catch (const ContentError& e) {
             ctx.fail(std::string("cannot load template: ") + e.what());
         }
@@ -191,7 +191,7 @@ bool Scene::load(const std::string& file, std::string* error) {
     }
     for (GameObject* root : built)
         if (Ref<GameObject>(root)) adopt(*root);
-    for (auto& s : std::vector<SystemEntry>(systems_)) s.system->sceneLoaded();
+    listener_.sceneLoaded();
     return true;
 }
 

@@ -20,12 +20,12 @@ public:
     const std::string& path() const { return path_; }
     explicit operator bool() const { return !path_.empty(); }
     bool operator==(const Template& o) const { return path_ == o.path_; }
-    // Parsed data (loaded and cached on first use); throws ContentError when the file is broken.
-    const TemplateData& data() const;
+    // Parsed data (read on first use and kept by the engine's resources); throws ContentError when the
+    // file is broken.
+    std::shared_ptr<const TemplateData> data() const;
 
 private:
     std::string path_;
-    mutable std::shared_ptr<const TemplateData> data_;
 };
 
 }  // namespace px

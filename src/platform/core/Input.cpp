@@ -16,11 +16,6 @@ std::vector<PointerEvent> Input::take() {
     return last_;
 }
 
-Input& input() {
-    static Input i;
-    return i;
-}
-
 InputScript InputScript::load(const std::string& file) {
     // A folder opens as a stream that reads as empty: it would pass for a script without events.
     std::error_code ec;

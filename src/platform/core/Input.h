@@ -30,6 +30,7 @@ private:
     std::vector<PointerEvent> last_;
 };
 
+// The current engine's input queue.
 Input& input();
 
 // A recorded or scripted pointer stream: JSON lines {"frame": 30, "type": "down", "x": 540, "y": 400}.

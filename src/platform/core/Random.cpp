@@ -54,9 +54,4 @@ Vec3 Random::insideUnitSphere() {
     }
 }
 
-Random& random() {
-    static Random r;
-    return r;
-}
-
 }  // namespace px

@@ -24,6 +24,7 @@ private:
     std::uint64_t s_[4];
 };
 
+// The current engine's random numbers for the game.
 Random& random();
 
 }  // namespace px

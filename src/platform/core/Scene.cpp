@@ -33,14 +33,8 @@ bool guarded(Behaviour* component, const char* callback, const std::function<voi
     return false;
 }
 
-Scene::Scene() = default;
+Scene::Scene(SceneListener& listener) : listener_(listener) {}
 Scene::~Scene() = default;
-
-Scene& scene() {
-    // Never destroyed: at exit the engine's rooms may already be gone, and components must not reach them.
-    static Scene* s = new Scene;
-    return *s;
-}
 
 GameObject& Scene::createDetached(std::string name, GameObject* parent) {
     auto obj = std::make_unique<GameObject>(*this, std::move(name));
@@ -206,17 +200,6 @@ void Scene::forEachObject(const std::function<void(GameObject&)>& fn) const {
     for (auto* r : std::vector<GameObject*>(roots_)) walk(*r);
 }
 
-void Scene::addSystem(System* system, int order) {
-    removeSystem(system);
-    auto it = std::find_if(systems_.begin(), systems_.end(), [&](const SystemEntry& e) { return e.order > order; });
-    systems_.insert(it, {system, order});
-}
-
-void Scene::removeSystem(System* system) {
-    systems_.erase(std::remove_if(systems_.begin(), systems_.end(), [&](const SystemEntry& e) { return e.system == system; }),
-                   systems_.end());
-}
-
 void Scene::startPending() {
     // Starts run in creation order; a start that creates objects queues theirs for the next round.
     while (!pendingStart_.empty()) {
@@ -281,49 +264,12 @@ void Scene::runRoutines() {
     }
 }
 
-void Scene::fixedPhase() {
-    Time& t = time();
-    float dt = t.fixedDeltaTime;
-    fixedAccumulator_ += static_cast<double>(t.deltaTime);
-    float frameDelta = t.deltaTime;
-    // A small tolerance keeps 1/60 s frames from dropping a step to rounding.
-    while (t.timeScale > 0 && fixedAccumulator_ + 1e-7 >= dt) {
-        fixedAccumulator_ -= dt;
-        t.inFixedStep = true;
-        t.deltaTime = dt;
-        startPending();
-        runPhase(fixed_, PhaseFixedUpdate);
-        for (auto& s : std::vector<SystemEntry>(systems_)) s.system->physicsStep(dt);
-        t.inFixedStep = false;
-        t.deltaTime = frameDelta;
-    }
-    if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
-}
+void Scene::runFixedUpdate() { runPhase(fixed_, PhaseFixedUpdate); }
+void Scene::runUpdate() { runPhase(update_, PhaseUpdate); }
+void Scene::runLateUpdate() { runPhase(late_, PhaseLateUpdate); }
 
-void Scene::frame(float dt) {
-    Time& t = time();
-    inFrame_ = true;
-    t.unscaledDeltaTime = dt;
-    t.deltaTime = std::min(dt, t.maxDeltaTime) * t.timeScale;
-    t.time += t.deltaTime;
-    t.unscaledTime += dt;
-
-    auto systems = systems_;
-    for (auto& s : systems) s.system->inputPhase();
-    startPending();
-    fixedPhase();
-    startPending();
-    runPhase(update_, PhaseUpdate);
-    for (auto& s : systems) s.system->updatePhase(t.deltaTime);
-    if (t.timeScale > 0) runRoutines();
-    for (auto& s : systems) s.system->tweenPhase(t.deltaTime);
-    for (auto& s : systems) s.system->animatorPhase(t.deltaTime);
-    runPhase(late_, PhaseLateUpdate);
-    destroyPending();
-    for (auto& s : systems) s.system->endFrame();
-    ++t.frameCount;
+void Scene::endFrame() {
     inFrame_ = false;
-
     if (loadRequested_) {
         loadRequested_ = false;
         std::string error;
@@ -392,9 +338,8 @@ void Scene::clear() {
     roots_.clear();
     all_.clear(), fixed_.clear(), update_.clear(), late_.clear();
     pendingStart_.clear();
-    fixedAccumulator_ = 0;
     destroyQueued_ = false;
-    for (auto& s : std::vector<SystemEntry>(systems_)) s.system->sceneCleared();
+    listener_.sceneCleared();
 }
 
 void Scene::requestLoad(const std::string& file) {

@@ -1,10 +1,7 @@
 #pragma once
-// The scene: owns every object, runs the frame in its fixed order and the lifecycle of components.
-//
-// One frame: input events -> fixed steps (fixedUpdate of all, then the physics step and trigger
-// callbacks, as many 0.02 s steps as scaled time allows) -> update -> routines whose wait is over ->
-// tweens -> animators -> lateUpdate -> destruction of what was destroyed -> end of frame.
-// Within a phase components run in creation order.
+// The scene: owns every object and runs the lifecycle of components: awake, onEnable, start, the
+// per-frame phases in creation order, routines, destruction. The engine (platform/engine/Engine.h)
+// calls its phases in the frame's order.
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -19,24 +16,20 @@ namespace px {
 
 class Template;
 
-// An engine room that takes part in the frame (physics, tweens, animators, UI, ...).
-class System {
+// Hears of the scene's life as a whole; the engine passes it on to its systems.
+class SceneListener {
 public:
-    virtual ~System() = default;
-    virtual void inputPhase() {}                 // start of the frame: pointer events
-    virtual void physicsStep(float /*dt*/) {}     // after each round of fixedUpdate
-    virtual void updatePhase(float /*dt*/) {}     // after update, before routines (navigation agents)
-    virtual void tweenPhase(float /*dt*/) {}
-    virtual void animatorPhase(float /*dt*/) {}
-    virtual void endFrame() {}                   // after destruction
-    virtual void sceneCleared() {}               // every object is gone (before a scene load)
-    virtual void sceneLoaded() {}                // a scene file has been built and started
+    virtual ~SceneListener() = default;
+    virtual void sceneCleared() = 0;  // every object is gone (also before a scene load)
+    virtual void sceneLoaded() = 0;   // a scene file has been built and started
 };
 
 class Scene {
 public:
-    Scene();
+    explicit Scene(SceneListener& listener);
     ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
 
     // A new empty object, active, at the top level or under a parent; its lifecycle starts at once.
     GameObject& createObject(std::string name, GameObject* parent = nullptr);
@@ -80,13 +73,20 @@ public:
     // Destroys everything now (onDisable and onDestroy run).
     void clear();
 
-    // One frame of dt unscaled seconds.
-    void frame(float dt);
     // onApplicationQuit on every active component.
     void quit();
 
-    void addSystem(System* system, int order);
-    void removeSystem(System* system);
+    // The scene's phases of a frame, called by the engine in the frame's order. Each runs the components
+    // that override it, in creation order, each call inside the callback guard.
+    void beginFrame() { inFrame_ = true; }
+    void startPending();      // start of components that are about to get their first update
+    void runFixedUpdate();
+    void runUpdate();
+    void runRoutines();       // routines whose wait is over
+    void runLateUpdate();
+    void destroyPending();    // objects whose destruction is due
+    // Ends the frame: a scene load asked for during it happens now.
+    void endFrame();
 
     // Internal to the engine's rooms: the loader builds trees detached and then adopts them.
     GameObject& createDetached(std::string name, GameObject* parent);
@@ -99,11 +99,7 @@ public:
     void runRoutineStep(Behaviour& owner, Routine::Handle h);
 
 private:
-    void fixedPhase();
-    void startPending();
     void runPhase(std::vector<Behaviour*>& list, unsigned phase);
-    void runRoutines();
-    void destroyPending();
     void destroyTrees(const std::vector<GameObject*>& roots);
     void callEnableState(GameObject& object);
     void linkChild(GameObject& object, GameObject* parent);
@@ -112,13 +108,8 @@ private:
     std::vector<GameObject*> roots_;
     std::vector<Behaviour*> fixed_, update_, late_, all_;
     std::vector<Ref<Behaviour>> pendingStart_;
-    struct SystemEntry {
-        System* system;
-        int order;
-    };
-    std::vector<SystemEntry> systems_;
+    SceneListener& listener_;
     long long nextOrder_ = 0;
-    double fixedAccumulator_ = 0;
     bool destroyQueued_ = false;
     std::string file_;
     std::string pendingLoad_;
@@ -126,6 +117,7 @@ private:
     bool inFrame_ = false;
 };
 
+// The current engine's scene.
 Scene& scene();
 
 // Builds a new object tree from a template at a world position and rotation (under parent when given).

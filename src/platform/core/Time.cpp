@@ -5,11 +5,6 @@
 
 namespace px {
 
-Time& time() {
-    static Time t;
-    return t;
-}
-
 void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
     h.promise().resumeAt = time().time + seconds;
     h.promise().resumeFrame = time().frameCount + 1;

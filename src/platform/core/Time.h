@@ -14,6 +14,7 @@ struct Time {
     bool inFixedStep = false;
 };
 
+// The current engine's time.
 Time& time();
 
 }  // namespace px

@@ -1,57 +1,28 @@
 #include "platform/fx/ParticleEffect.h"
 
 #include "platform/core/Scene.h"
+#include "platform/fx/EffectsSystem.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace px {
 
-namespace {
+void EffectsSystem::add(ParticleEffect& effect) { effects_.emplace_back(&effect); }
 
-constexpr std::uint64_t kEffectsSeed = 0x5eed'ef7ec7ULL;
-
-// Steps every effect after the animators, so that an effect played by a clip event emits in that frame.
-class EffectsSystem : public System {
-public:
-    void add(ParticleEffect& e) { effects_.emplace_back(&e); }
-
-    void animatorPhase(float dt) override {
-        const size_t n = effects_.size();
-        for (size_t i = 0; i < n; ++i) {
-            ParticleEffect* e = effects_[i].get();
-            if (!e || !e->isActiveAndEnabled() || e->gameObject().destroyed()) continue;
-            guarded(e, "particle effect", [&] { e->simulate(dt); });
-        }
-        std::erase_if(effects_, [](const Ref<ParticleEffect>& r) { return !r; });
+void EffectsSystem::effectsPhase(float dt) {
+    const size_t n = effects_.size();
+    for (size_t i = 0; i < n; ++i) {
+        ParticleEffect* e = effects_[i].get();
+        if (!e || !e->isActiveAndEnabled() || e->gameObject().destroyed()) continue;
+        guarded(e, "particle effect", [&] { e->simulate(dt); });
     }
-    void sceneCleared() override {
-        effects_.clear();
-        effectsRandom().setSeed(kEffectsSeed);
-    }
-
-private:
-    std::vector<Ref<ParticleEffect>> effects_;
-};
-
-constexpr int kEffectsSystemOrder = 200;
-
-EffectsSystem& effects() {
-    static EffectsSystem& instance = []() -> EffectsSystem& {
-        static EffectsSystem s;
-        scene().addSystem(&s, kEffectsSystemOrder);
-        return s;
-    }();
-    return instance;
+    std::erase_if(effects_, [](const Ref<ParticleEffect>& r) { return !r; });
 }
 
-[[maybe_unused]] const bool kJoinedFrame = (effects(), true);
-
-}  // namespace
-
-Random& effectsRandom() {
-    static Random r(kEffectsSeed);
-    return r;
+void EffectsSystem::sceneCleared() {
+    effects_.clear();
+    random_.setSeed(kSeed);
 }
 
 void ParticleEffect::awake() { effects().add(*this); }
@@ -79,7 +50,7 @@ void ParticleEffect::clear() {
 }
 
 void ParticleEffect::emit(int count) {
-    Random& rnd = effectsRandom();
+    Random& rnd = effects().random();
     const Vec3 origin = transform().position();
     const Quat turn = transform().rotation();
     const float cosSpread = std::cos(std::clamp(spread, 0.0f, 180.0f) * kDeg2Rad);

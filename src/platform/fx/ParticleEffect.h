@@ -101,8 +101,4 @@ private:
     unsigned playCount_ = 0;
 };
 
-// Particle effects draw their randomness from their own generator, so that how many particles content
-// asks for never changes the game's own random numbers. It starts from the same seed at every scene load.
-Random& effectsRandom();
-
 }  // namespace px

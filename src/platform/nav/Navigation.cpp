@@ -207,14 +207,9 @@ struct Navigation::Impl {
     }
 };
 
-Navigation& navigation() {
-    static Navigation n;
-    return n;
-}
+Navigation::Navigation() : impl_(std::make_unique<Impl>()) {}
 
-Navigation::Navigation() : impl_(std::make_unique<Impl>()) { scene().addSystem(this, 200); }
-
-Navigation::~Navigation() { scene().removeSystem(this); }
+Navigation::~Navigation() = default;
 
 NavBuildSettings& Navigation::settings() { return impl_->settings; }
 

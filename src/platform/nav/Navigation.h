@@ -13,10 +13,10 @@ class NavAgent;
 class NavMeshSource;
 struct NavBuildSettings;
 
-class Navigation : public System {
+class Navigation {
 public:
     Navigation();
-    ~Navigation() override;
+    ~Navigation();
     Navigation(const Navigation&) = delete;
     Navigation& operator=(const Navigation&) = delete;
 
@@ -34,9 +34,10 @@ public:
     // when there is none.
     std::vector<Vec3> findPath(Vec3 from, Vec3 to) const;
 
-    void updatePhase(float dt) override;
-    void sceneCleared() override;
-    void sceneLoaded() override;
+    // Moves the switched-on agents (after every update of the frame).
+    void updatePhase(float dt);
+    void sceneCleared();
+    void sceneLoaded();
 
     // Called by the components as they are switched on and off.
     void add(NavMeshSource& source);
@@ -57,6 +58,7 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// The current engine's navigation.
 Navigation& navigation();
 
 }  // namespace px

@@ -220,18 +220,12 @@ Rigidbody* Physics::bodyOf(const Collider& c) {
     return nullptr;
 }
 
-Physics& physics() {
-    static Physics p;
-    return p;
-}
-
 Physics::Physics() {
     resetLayerCollisions();
     world_ = std::make_unique<World>(matrix_, gravity_);
-    scene().addSystem(this, 100);
 }
 
-Physics::~Physics() { scene().removeSystem(this); }
+Physics::~Physics() = default;
 
 void Physics::setGravity(Vec3 g) {
     gravity_ = g;

@@ -34,10 +34,10 @@ struct PhysicsEntry;
 
 constexpr std::uint32_t kAllLayers = 0xffffffffu;
 
-class Physics : public System {
+class Physics {
 public:
     Physics();
-    ~Physics() override;
+    ~Physics();
     Physics(const Physics&) = delete;
     Physics& operator=(const Physics&) = delete;
 
@@ -58,8 +58,9 @@ public:
     // Trigger pairs overlapping as of the last step.
     size_t triggerPairCount() const { return pairs_.size(); }
 
-    void physicsStep(float dt) override;
-    void sceneCleared() override;
+    // One fixed step of the world and its trigger events (after every fixedUpdate of that step).
+    void physicsStep(float dt);
+    void sceneCleared();
 
     // The switched-on rigid body a collider moves with: on its object or the nearest parent.
     static Rigidbody* bodyOf(const Collider& c);
@@ -114,6 +115,7 @@ private:
     bool handingOut_ = false;
 };
 
+// The current engine's physics world.
 Physics& physics();
 
 }  // namespace px

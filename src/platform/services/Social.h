@@ -4,7 +4,7 @@
 // that asked for it. The SDK may cover the game (a login sheet, a share dialog); the game is told
 // through the hide callback and pauses meanwhile.
 //
-// Main thread only. The engine calls tick() once per frame.
+// Main thread only. The engine calls tick() once per frame, in its input phase.
 #include <functional>
 #include <optional>
 #include <vector>
@@ -52,7 +52,7 @@ private:
     int activations_ = 0;
 };
 
-// The layer's single shared instance.
+// The current engine's social layer.
 Social& social();
 
 }  // namespace px

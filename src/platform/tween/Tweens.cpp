@@ -18,9 +18,6 @@ using detail::TweenStatus;
 
 namespace {
 
-// Tweens run after routines and before animators; among the systems' tween phases they come first.
-constexpr int kTweenSystemOrder = 0;
-
 bool live(const TweenRecord& r) { return r.status == TweenStatus::Waiting || r.status == TweenStatus::Playing; }
 
 GameObject& targetObject(const TweenRecord& r, Object& target) {
@@ -380,23 +377,5 @@ void Tweens::finishStep(std::uint32_t slot, Object& target, bool finished) {
     r.status = TweenStatus::Dead;
     if (r.flags & detail::kHasComplete) guarded(component, "tween completion", [&] { extras.complete(); });
 }
-
-// ---- The singleton ----
-
-Tweens& tweens() {
-    static Tweens& instance = [] () -> Tweens& {
-        static Tweens t;
-        scene().addSystem(&t, kTweenSystemOrder);
-        return t;
-    }();
-    return instance;
-}
-
-namespace {
-// Joins the frame before any code can make a tween, so the very first one steps in its own frame.
-// The handle table is brought up first: statics are torn down in reverse order, and the scene's
-// objects still release their handles when the scene goes at exit.
-[[maybe_unused]] const bool kJoinedFrame = (detail::handles(), tweens(), true);
-}  // namespace
 
 }  // namespace px

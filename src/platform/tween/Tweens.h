@@ -79,10 +79,10 @@ private:
     std::uint32_t generation_ = 0;
 };
 
-class Tweens : public System {
+class Tweens {
 public:
     Tweens();
-    ~Tweens() override;
+    ~Tweens();
     Tweens(const Tweens&) = delete;
     Tweens& operator=(const Tweens&) = delete;
 
@@ -132,8 +132,8 @@ public:
     void clear();
 
     // Steps every tween by game time (time().time); the frame's dt is not needed for that.
-    void tweenPhase(float dt) override;
-    void sceneCleared() override { clear(); }
+    void tweenPhase(float dt);
+    void sceneCleared() { clear(); }
 
 private:
     friend class Tween;
@@ -152,7 +152,7 @@ private:
     bool inPhase_ = false;
 };
 
-// The one tween system; it takes part in the scene's frame from the start of the program.
+// The current engine's tween system.
 Tweens& tweens();
 
 }  // namespace px

@@ -61,28 +61,12 @@ void click(Button& button) {
                     button.onClick);
 }
 
-constexpr int kUiSystemOrder = 0;
-
 }  // namespace
 
 bool Rect::contains(Vec2 p) const {
     Vec2 a = min, b = min + size;
     return p.x >= std::min(a.x, b.x) && p.x <= std::max(a.x, b.x) && p.y >= std::min(a.y, b.y) && p.y <= std::max(a.y, b.y);
 }
-
-UiSystem& ui() {
-    static UiSystem& instance = []() -> UiSystem& {
-        static UiSystem s;
-        scene().addSystem(&s, kUiSystemOrder);
-        return s;
-    }();
-    return instance;
-}
-
-namespace {
-// Joins the frame at program start: without it nobody would take the pointer events.
-[[maybe_unused]] const bool kJoinedFrame = (ui(), true);
-}  // namespace
 
 void UiSystem::inputPhase() {
     refreshCanvases();

@@ -42,10 +42,11 @@ struct UiElement {
     Vec2 unit{1, 1};
 };
 
-class UiSystem : public System {
+class UiSystem {
 public:
-    void inputPhase() override;
-    void sceneCleared() override;
+    // The input phase: every canvas's scale for the screen, then the frame's pointer events in order.
+    void inputPhase();
+    void sceneCleared();
 
     // Delivers one pointer event now (the input phase calls this for every event of the frame).
     void dispatch(const PointerEvent& e);
@@ -101,6 +102,7 @@ private:
     std::map<int, Press> presses_;  // by pointer id, from down to up
 };
 
+// The current engine's UI system.
 UiSystem& ui();
 
 }  // namespace px

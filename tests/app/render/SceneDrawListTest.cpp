@@ -45,7 +45,6 @@ class Poses : public ::testing::Test {
 protected:
     void SetUp() override {
         test::resetEngine();
-        // A folder per test: controllers are cached by file for the life of the process.
         std::string assets = test::tempDir(std::string("pose-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         test::writeFile(assets + "/anim/Wave.json", kWaveController);
         px::resources().setRoot(assets);
@@ -61,7 +60,6 @@ protected:
         animator_ = &soldier.addComponent<px::Animator>();
         animator_->controller = px::AnimatorController("anim/Wave");
     }
-    void TearDown() override { px::resources().setRoot(PHALANX_SOURCE_ASSETS); }
 
     // Where the spear's mesh is drawn.
     render::Vec3 drawnSpear() {
