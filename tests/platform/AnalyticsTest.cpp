@@ -317,13 +317,13 @@ TEST_F(AnalyticsTest, EveryCopyOfAnEventCarriesTheIdItWasQueuedWith) {
     };
     LoopbackHttpServer server({500, 200});
     {
-        px::random().setSeed(7);
+        test::resetEngine(7);  // the game's random numbers from the same seed
         Analytics first(settings(server.url()));
         reportNumbered(first, 30);
         first.tick(0.0);
         first.waitForSend();  // HTTP 500: the batch stays queued
     }
-    px::random().setSeed(7);
+    test::resetEngine(7);  // the game's random numbers from the same seed
     Analytics second(settings(server.url()));
     reportNumbered(second, 5, 30);
     second.flush();
