@@ -2,6 +2,8 @@
 
 #include "game/Lookup.h"
 #include "game/siege/FiringZone.h"
+#include "game/units/SpartanEnemyHandler.h"
+#include "game/units/UnitDeath.h"
 #include "game/units/UnitTargets.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -118,7 +120,8 @@ void CatapultHandler::ExplosionDamage(px::Vec3 center, float radius) {
     GameManager& level = *gameManager;
     for (const px::Ref<px::Collider>& hit : px::physics().overlapSphere(center, radius, kEnemySoldierMask)) {
         px::GameObject& soldier = hit->gameObject();
-        std::erase(level.enemyList, px::Ref<px::GameObject>(soldier));
+        units::removeFromList(level.enemyList, soldier);
+        soldier.getComponent<SpartanEnemyHandler>()->Dead();
     }
 }
 

@@ -174,4 +174,18 @@ TEST_F(ArrowRain, SoldiersLeftOverLeadTheNextVolleyAndAnArrowReachingAFallenOneL
     EXPECT_TRUE(launched().empty()) << "gone at the clean-up";
 }
 
+TEST_F(ArrowRain, WithNoSoldierLeftWalkingInFiresNothingAndTheViewStaysOnTheHero) {
+    startLevel(7);
+    soldiersAround({});
+    ASSERT_TRUE(walkTo(zoneOf(battery_->CatapultTrigger)));
+    seconds(3);
+    EXPECT_TRUE(zone().activeSelf());
+    EXPECT_TRUE(battery_->canFire);
+    EXPECT_FALSE(level_->hasFiredArrowRain);
+    EXPECT_FALSE(camera().arrowTarget);
+    EXPECT_FALSE(battery_->targetLookOb);
+    EXPECT_TRUE(launched().empty());
+    EXPECT_TRUE(rackShown());
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include "SiegeField.h"
 
 #include "game/siege/CameraShake.h"
+#include "game/units/SpartanEnemyHandler.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Widgets.h"
 #include "support/Engine.h"
@@ -17,6 +18,7 @@ using phalanx::CatapultHandler;
 
 class Catapult : public test::SiegeField {
 protected:
+    static bool dead(const px::GameObject& soldier) { return soldier.getComponent<phalanx::SpartanEnemyHandler>()->isDead; }
     bool listed(const px::GameObject* soldier) const {
         return std::any_of(level_->enemyList.begin(), level_->enemyList.end(), [&](auto& e) { return e.get() == soldier; });
     }
@@ -64,9 +66,12 @@ TEST_F(Catapult, AShotKillsWhatReachesIntoTheBlastThenReloadsForThreeMinutes) {
     EXPECT_NEAR(landed.x, holder.x, 1e-3f);
     EXPECT_NEAR(landed.y, 0.055f, 1e-3f);
     EXPECT_NEAR(landed.z, holder.z, 1e-3f);
-    EXPECT_FALSE(listed(centre));
-    EXPECT_FALSE(listed(reachingIn));
+    for (px::GameObject* s : {centre, reachingIn}) {
+        EXPECT_FALSE(listed(s)) << s->name;
+        EXPECT_TRUE(dead(*s)) << s->name;
+    }
     EXPECT_TRUE(listed(outside));
+    EXPECT_FALSE(dead(*outside));
     EXPECT_TRUE(object("MainCamera").getComponent<phalanx::CameraShake>()->enabled());
     px::GameObject* debris = px::scene().find("BoulderDebris");
     ASSERT_TRUE(debris);
