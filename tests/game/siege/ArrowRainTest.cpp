@@ -33,7 +33,7 @@ protected:
     }
     // Walks in and waits for the launch; the spare points' places as the aim pattern had them.
     std::vector<px::Vec3> fire() {
-        EXPECT_TRUE(walkTo(zoneOf(battery_->CatapultTrigger)));
+        walkTo(zoneOf(battery_->CatapultTrigger));
         std::vector<px::Vec3> spare;
         if (!battery_->targetLookOb) {
             ADD_FAILURE() << "no aim pattern";
@@ -67,7 +67,7 @@ TEST_F(ArrowRain, FiveSoldiersDrawTheFirstFiveArrowsAndTheRestFallOnSparePoints)
     auto soldiers = soldiersAround(ringOfFive());
 
     // Walking in aims: the zone goes, the camera turns to the rack, the pattern lies on the holder.
-    ASSERT_TRUE(walkTo(zoneOf(battery_->CatapultTrigger), [&] { return level_->hasFiredArrowRain; }));
+    ASSERT_TRUE(walkUntil(zoneOf(battery_->CatapultTrigger), [&] { return level_->hasFiredArrowRain; }));
     EXPECT_FALSE(zone().activeSelf());
     EXPECT_FALSE(ready());
     EXPECT_EQ(camera().arrowTarget.get(), &rack());
@@ -81,7 +81,7 @@ TEST_F(ArrowRain, FiveSoldiersDrawTheFirstFiveArrowsAndTheRestFallOnSparePoints)
 
     // Two seconds on (the turn, the pause) the whole rack goes at once.
     const float launchedAfter = until([&] { return !launched().empty(); }, 3);
-    EXPECT_NEAR(launchedAfter, 2, 2.5f * test::kFrame);
+    EXPECT_NEAR(launchedAfter, 2, 2.5f * kStep);
     auto arrows = launched();
     ASSERT_EQ(arrows.size(), 20u);
     EXPECT_FALSE(battery_->canFire);
@@ -90,7 +90,7 @@ TEST_F(ArrowRain, FiveSoldiersDrawTheFirstFiveArrowsAndTheRestFallOnSparePoints)
     EXPECT_EQ(camera().arrowTarget.get(), arrows[3]) << "the camera rides with the fourth arrow";
     EXPECT_TRUE(battery_->targetList.empty());
     EXPECT_EQ(battery_->targetCtr, 0);
-    test::step(1);
+    steps(1);
     EXPECT_FALSE(battery_->targetLookOb);
     EXPECT_EQ(px::scene().find("ArrowTarget"), nullptr) << "the aim pattern is gone";
 
@@ -112,20 +112,20 @@ TEST_F(ArrowRain, FiveSoldiersDrawTheFirstFiveArrowsAndTheRestFallOnSparePoints)
     // Three seconds after the launch the arrows vanish and the camera goes back to the hero.
     ASSERT_GE(until([&] { return !level_->hasFiredArrowRain; }, 2.1f), 0);
     EXPECT_FALSE(camera().arrowTarget);
-    test::step(1);
+    steps(1);
     EXPECT_TRUE(launched().empty());
     EXPECT_TRUE(battery_->arrowDumpList.empty());
     seconds(1.1f);
     EXPECT_NEAR(px::distance(level_->rainOfArrows->transform().eulerAngles(), px::Vec3{0, 0, 0}), 0, 1e-2f) << "turned back";
-    EXPECT_LT(px::distance(object("MainCamera").transform().position(), heroAt() + camera().offset), 0.05f) << "back on the hero";
+    EXPECT_LT(px::distance(object("MainCamera").transform().position(), position() + camera().offset), 0.05f) << "back on the hero";
 
     // The zone is back with an empty bar that fills for 180 s; walking in again meanwhile does nothing.
     EXPECT_TRUE(zone().activeSelf());
     EXPECT_FALSE(ready());
     const float fill = zone().child(1).getComponent<px::Image>()->fillAmount;
     EXPECT_LT(fill, 0.01f);
-    ASSERT_TRUE(walkTo(zoneOf(battery_->CatapultTrigger) + px::Vec3{0, 0, -4}));
-    ASSERT_TRUE(walkTo(zoneOf(battery_->CatapultTrigger)));
+    ASSERT_NO_FATAL_FAILURE(walkTo(zoneOf(battery_->CatapultTrigger) + px::Vec3{0, 0, -4}));
+    ASSERT_NO_FATAL_FAILURE(walkTo(zoneOf(battery_->CatapultTrigger)));
     EXPECT_FALSE(level_->hasFiredArrowRain);
     EXPECT_TRUE(launched().empty());
     test::step(1800, 0.1f);
@@ -154,7 +154,7 @@ TEST_F(ArrowRain, SoldiersLeftOverLeadTheNextVolleyAndAnArrowReachingAFallenOneL
     test::step(1850, 0.1f);
     ASSERT_TRUE(battery_->canFire);
     EXPECT_TRUE(ready());
-    ASSERT_TRUE(walkTo(zoneOf(battery_->CatapultTrigger) + px::Vec3{0, 0, -4}));
+    ASSERT_NO_FATAL_FAILURE(walkTo(zoneOf(battery_->CatapultTrigger) + px::Vec3{0, 0, -4}));
     fire();
     auto arrows = launched();
     ASSERT_EQ(arrows.size(), 20u);
@@ -170,14 +170,14 @@ TEST_F(ArrowRain, SoldiersLeftOverLeadTheNextVolleyAndAnArrowReachingAFallenOneL
         EXPECT_LT(px::distance(landed.transform().position(), restFor(soldier.transform().position())), 1e-3f);
     }
     ASSERT_GE(until([&] { return !level_->hasFiredArrowRain; }, 2.1f), 0);
-    test::step(1);
+    steps(1);
     EXPECT_TRUE(launched().empty()) << "gone at the clean-up";
 }
 
 TEST_F(ArrowRain, WithNoSoldierLeftWalkingInFiresNothingAndTheViewStaysOnTheHero) {
     startLevel(7);
     soldiersAround({});
-    ASSERT_TRUE(walkTo(zoneOf(battery_->CatapultTrigger)));
+    ASSERT_NO_FATAL_FAILURE(walkTo(zoneOf(battery_->CatapultTrigger)));
     seconds(3);
     EXPECT_TRUE(zone().activeSelf());
     EXPECT_TRUE(battery_->canFire);

@@ -43,14 +43,14 @@ TEST_F(Catapult, AShotKillsWhatReachesIntoTheBlastThenReloadsForThreeMinutes) {
 
     // Walking in fires: the zone and its ready marker go, the camera turns to the boulder.
     const px::Vec3 zoneAt = zoneOf(catapult_->CatapultTrigger);
-    ASSERT_TRUE(walkTo(zoneAt, [&] { return level_->hasFiredCatapult; }));
+    ASSERT_TRUE(walkUntil(zoneAt, [&] { return level_->hasFiredCatapult; }));
     EXPECT_FALSE(catapult_->canFire);
     EXPECT_FALSE(zone().activeSelf());
     EXPECT_FALSE(ready());
 
     // After the turn and a pause the boulder leaves the arm on the swing's first step, the arm
     // hardly moved from rest.
-    constexpr float kFrames = 2.5f * test::kFrame;
+    constexpr float kFrames = 2.5f * kStep;
     const float released = until([&] { return boulder().parent() == nullptr; }, 5);
     EXPECT_NEAR(released, 2, kFrames);
     EXPECT_GE(catapult_->catapultFlinger->transform().localEulerAngles().x, 340) << "released before the arm swung";
@@ -97,10 +97,10 @@ TEST_F(Catapult, AShotKillsWhatReachesIntoTheBlastThenReloadsForThreeMinutes) {
     EXPECT_LT(px::distance(cameraAt(), watched), 0.05f) << "watching the landing";
     EXPECT_NEAR(until([&] { return !level_->hasFiredCatapult; }, 0.2f), 0.1f, kFrames) << "2.5 s after the landing";
     EXPECT_EQ(px::scene().find("BoulderDebris"), debris) << "pieces still lying about";
-    ASSERT_TRUE(walkTo(zoneAt + px::Vec3{0, 0, -4}));
-    ASSERT_TRUE(walkTo(zoneAt));
+    ASSERT_NO_FATAL_FAILURE(walkTo(zoneAt + px::Vec3{0, 0, -4}));
+    ASSERT_NO_FATAL_FAILURE(walkTo(zoneAt));
     seconds(1);
-    EXPECT_LT(px::distance(cameraAt(), heroAt() + px::Vec3{-4, 15, -14}), 0.05f) << "back on the hero";
+    EXPECT_LT(px::distance(cameraAt(), position() + px::Vec3{-4, 15, -14}), 0.05f) << "back on the hero";
     EXPECT_FALSE(level_->hasFiredCatapult) << "a second entry during the reload fires nothing";
     EXPECT_FALSE(boulder().activeSelf());
     EXPECT_EQ(px::scene().find("BoulderDebris"), nullptr) << "debris gone after 4 s";
@@ -122,8 +122,8 @@ TEST_F(Catapult, AShotKillsWhatReachesIntoTheBlastThenReloadsForThreeMinutes) {
     EXPECT_NEAR(boulder().transform().localEulerAngles().x, 360 - 4.266f, 1e-2f);
 
     // Loaded again, it fires at the one left as soon as the hero walks in anew.
-    ASSERT_TRUE(walkTo(zoneAt + px::Vec3{0, 0, -4}));
-    ASSERT_TRUE(walkTo(zoneAt));
+    ASSERT_NO_FATAL_FAILURE(walkTo(zoneAt + px::Vec3{0, 0, -4}));
+    ASSERT_NO_FATAL_FAILURE(walkTo(zoneAt));
     EXPECT_TRUE(level_->hasFiredCatapult);
     EXPECT_EQ(catapult_->myTarget.get(), outside);
 }
@@ -143,10 +143,10 @@ TEST_F(Catapult, AimsAtTheSoldierNearestToItTheEarlierListedOnATie) {
     px::GameObject* far = place({-10, 0, 20});
     px::GameObject* second = place({0, 0, 3});
     level_->enemyList = {px::Ref<px::GameObject>(far), px::Ref<px::GameObject>(first), px::Ref<px::GameObject>(second)};
-    test::step(1);
+    steps(1);
     EXPECT_EQ(catapult_->myTarget.get(), &first);
 
-    ASSERT_TRUE(walkTo(zoneOf(catapult_->CatapultTrigger)));
+    ASSERT_NO_FATAL_FAILURE(walkTo(zoneOf(catapult_->CatapultTrigger)));
     ASSERT_GE(until([&] { return !catapult_->boulderRock->activeSelf(); }, 5), 0);
     EXPECT_NEAR(catapult_->boulderRock->transform().position().x, -10, 1e-3f);
     EXPECT_NEAR(catapult_->boulderRock->transform().position().z, 13, 1e-3f);

@@ -4,9 +4,7 @@
 // and walking into the firing zone hides the hint and fires.
 #include "SiegeField.h"
 
-#include "game/hero/Controls.h"
 #include "game/siege/CameraFollow.h"
-#include "platform/core/Input.h"
 #include "support/Engine.h"
 
 namespace {
@@ -25,21 +23,20 @@ TEST_F(CatapultTutorial, TheFirstMoveHoldsTheHeroWhileTheCameraShowsTheCatapultT
 
     // The first touch: the opening hint goes, the catapult hint shows and the hero is held; a finger
     // that keeps dragging moves him no more.
-    const px::Vec3 start = heroAt();
-    px::input().push({px::PointerEvent::Type::Down, kRest, 0});
-    px::input().push({px::PointerEvent::Type::Drag, kRest + px::Vec2{0, kPull}, 0});
-    test::step(2);
+    const px::Vec3 start = position();
+    steer(0);
+    steps(2);
     EXPECT_FALSE(level_->tutorial->activeSelf());
     EXPECT_TRUE(hint.activeSelf());
     EXPECT_TRUE(level_->ShownCatapultTutorial);
-    const px::Vec3 held = heroAt();
+    const px::Vec3 held = position();
     EXPECT_LT(px::distance(held, start), 0.2f);
     for (int i = 0; i < 30; ++i) {
-        px::input().push({px::PointerEvent::Type::Drag, kRest + px::Vec2{0, kPull}, 0});
-        test::step(1);
+        steer(0);
+        steps(1);
     }
-    px::input().push({px::PointerEvent::Type::Up, kRest, 0});
-    EXPECT_LT(px::distance(heroAt(), held), 1e-3f) << "held still for the hint";
+    lift();
+    EXPECT_LT(px::distance(position(), held), 1e-3f) << "held still for the hint";
 
     // The camera shows the boulder in the catapult's arm, holds two seconds once there, and lets go.
     const px::Vec3 boulderView = catapult_->boulderRock->transform().position() + offset();
@@ -52,7 +49,7 @@ TEST_F(CatapultTutorial, TheFirstMoveHoldsTheHeroWhileTheCameraShowsTheCatapultT
     EXPECT_FALSE(level_->hasFiredCatapult);
 
     // He walks again; the camera follows him; walking into the zone hides the hint and fires.
-    ASSERT_TRUE(walkTo(zoneOf(catapult_->CatapultTrigger), [&] { return level_->hasFiredCatapult; }));
+    ASSERT_TRUE(walkUntil(zoneOf(catapult_->CatapultTrigger), [&] { return level_->hasFiredCatapult; }));
     EXPECT_FALSE(hint.activeSelf());
     EXPECT_TRUE(level_->hasFiredCatapult);
 }

@@ -1,47 +1,12 @@
 #include "SiegeField.h"
 
-#include "game/level/SaveData.h"
-#include "game/level/SaveSystem.h"
-#include "platform/content/Resources.h"
 #include "platform/content/Template.h"
-#include "platform/core/Input.h"
-#include "platform/services/Storage.h"
-#include "support/Engine.h"
-
-#include <cmath>
-#include <stdexcept>
 
 namespace test {
 
-void SiegeField::SetUp() {
-    resetEngine();
-    log_ = std::make_unique<px::LogCapture>();
-}
-
-void SiegeField::TearDown() {
-    // A broken set-up anywhere in the field shows as an error line.
-    if (log_) {
-        for (const px::LogLine& line : log_->lines())
-            if (line.level == px::LogLevel::Error) ADD_FAILURE() << "error in the log: " << line.text;
-    }
-    log_.reset();
-    px::storage().setDataDir("");
-    resetEngine();
-}
-
-void SiegeField::startLevel(int level) {
-    px::storage().setDataDir(tempDir("siege-level-" + std::to_string(level)) + "/data");
-    phalanx::SaveData saved;
-    saved.level = level;
-    saved.appMetricaLevel = level;
-    ASSERT_TRUE(phalanx::SaveSystem::write(saved));
-
-    std::string error;
-    ASSERT_TRUE(px::scene().load(px::resources().file("scenes/level"), &error)) << error;
-    level_ = px::scene().find("GameManager")->getComponent<phalanx::GameManager>().get();
-    hero_ = px::scene().find("Player")->getComponent<phalanx::CharacterHandler>().get();
-    ASSERT_TRUE(level_ && hero_);
-    step(1);
+void SiegeField::startLevel(int levelNumber) {
+    begin(levelNumber);
+    level_ = &level();
     catapult_ = level_->catapult->getComponent<phalanx::CatapultHandler>().get();
     battery_ = level_->rainOfArrows->getComponent<phalanx::ArrowRainHandler>().get();
 }
@@ -60,41 +25,32 @@ std::vector<px::GameObject*> SiegeField::soldiersAround(const std::vector<px::Ve
         level_->enemyList.emplace_back(s);
         made.push_back(&s);
     }
-    // The layout leaves at the end of this frame.
-    step(1);
+    // The layout leaves at the end of this step.
+    steps(1);
     return made;
 }
 
-bool SiegeField::walkTo(px::Vec3 point, const std::function<bool()>& stop, float maxSeconds) {
-    constexpr float kReach = 0.3f;
-    px::input().push({px::PointerEvent::Type::Down, kRest, 0});
-    bool arrived = false;
-    for (float t = 0; t < maxSeconds && !arrived; t += kFrame) {
-        const px::Vec3 to = point - heroAt();
-        const float flat = std::hypot(to.x, to.z);
-        arrived = flat < kReach || (stop && stop());
-        if (!arrived) px::input().push({px::PointerEvent::Type::Drag, kRest + px::Vec2{to.x, to.z} * (kPull / flat), 0});
-        step(1);
+bool SiegeField::walkUntil(px::Vec3 point, const std::function<bool()>& condition, float maxSeconds) {
+    for (float t = 0; t < maxSeconds; t += kStep) {
+        if (condition()) {
+            lift();
+            steps(1);
+            return true;
+        }
+        const px::Vec3 to = point - position();
+        steer(std::atan2(to.x, to.z) * px::kRad2Deg);
+        steps(1);
     }
-    px::input().push({px::PointerEvent::Type::Up, kRest, 0});
-    step(1);
-    return arrived;
+    lift();
+    return false;
 }
 
 float SiegeField::until(const std::function<bool()>& condition, float maxSeconds) {
-    for (float t = 0; t <= maxSeconds; t += kFrame) {
+    for (float t = 0; t <= maxSeconds; t += kStep) {
         if (condition()) return t;
-        step(1);
+        steps(1);
     }
     return -1;
-}
-
-void SiegeField::seconds(float s) { step(static_cast<int>(std::lround(s / kFrame))); }
-
-px::GameObject& SiegeField::object(const std::string& path) const {
-    px::GameObject* o = px::scene().findPath(path);
-    if (!o) throw std::runtime_error("no object " + path);
-    return *o;
 }
 
 }  // namespace test
