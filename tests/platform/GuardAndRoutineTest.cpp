@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -115,6 +116,46 @@ TEST(Routines, AFailingRoutineIsReportedOnce) {
     test::step(5);
     EXPECT_FALSE(t.after);
     EXPECT_EQ(log.count(px::LogLevel::Error, "routine"), 1);
+}
+
+// Stops every routine of its component from inside one of them: the one running goes on to its next
+// wait and ends there, the others never resume.
+class Stopper : public px::Behaviour {
+public:
+    std::vector<std::string> marks;
+    bool stopAtStart = false;
+    void start() override {
+        startRoutine(sibling());
+        startRoutine(stopping());
+    }
+    px::Routine sibling() {
+        co_await px::wait(0.05f);  // longer than the other's wait
+        marks.push_back("sibling resumed");
+    }
+    px::Routine stopping() {
+        std::string mine = "after the stop";  // lives in the routine's own frame
+        if (!stopAtStart) co_await px::nextFrame();
+        stopAllRoutines();
+        marks.push_back(mine);
+        co_await px::nextFrame();
+        marks.push_back("resumed after the stop");
+    }
+};
+
+TEST(Routines, ARoutineMayStopItselfAndItsSiblings) {
+    for (const bool atStart : {false, true}) {
+        SCOPED_TRACE(atStart ? "in its first run" : "after a wait");
+        test::resetEngine();
+        auto& obj = px::scene().createObject("S");
+        auto& s = obj.addComponent<Stopper>();
+        s.stopAtStart = atStart;
+        px::LogCapture log;
+        test::step(5);
+        EXPECT_EQ(s.marks, std::vector<std::string>{"after the stop"});
+        EXPECT_TRUE(log.lines().empty());
+        px::destroy(obj);
+        test::step();
+    }
 }
 
 TEST(Transform, ParentChangesKeepOrDropTheWorldPlace) {

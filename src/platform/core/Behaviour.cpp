@@ -38,8 +38,12 @@ void Behaviour::startRoutine(Routine routine) {
 }
 
 void Behaviour::stopAllRoutines() {
-    for (auto h : routines_)
-        if (h) h.destroy();
+    for (auto h : routines_) {
+        // A routine stopping itself cannot free its own frame while it runs; the scene frees it when it
+        // next suspends.
+        if (h.promise().running) h.promise().stopped = true;
+        else h.destroy();
+    }
     routines_.clear();
 }
 

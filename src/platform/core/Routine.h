@@ -1,7 +1,8 @@
 #pragma once
 // Routines: C++20 coroutines owned by a component. A routine waits with `co_await px::wait(seconds)`
 // (scaled game time) or `co_await px::nextFrame()`, resumes in the frame's routine phase, pauses while
-// its component is off and is stopped when its component is destroyed.
+// its component is off and is stopped when its component is destroyed. A routine may stop itself and its
+// siblings (stopAllRoutines): it runs on to its next wait or its end, and is never resumed.
 #include <coroutine>
 #include <exception>
 #include <utility>
@@ -14,6 +15,8 @@ public:
         double resumeAt = 0;       // game time at which a wait is over
         long long resumeFrame = -1; // frame at which a nextFrame wait is over
         std::exception_ptr error;
+        bool running = false;      // its body is running now (between a resume and its next wait)
+        bool stopped = false;      // stopped while running: freed once it has come to its next wait
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }

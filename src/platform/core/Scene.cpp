@@ -235,7 +235,16 @@ void Scene::runPhase(std::vector<Behaviour*>& list, unsigned phase) {
 
 void Scene::runRoutineStep(Behaviour& owner, Routine::Handle h) {
     Ref<Behaviour> alive(&owner);
+    auto& promise = h.promise();
+    promise.running = true;
     h.resume();
+    promise.running = false;
+    if (promise.stopped) {
+        auto error = promise.error;
+        h.destroy();
+        if (error) std::rethrow_exception(error);
+        return;
+    }
     if (!alive) return;
     if (h.done()) {
         auto error = h.promise().error;
