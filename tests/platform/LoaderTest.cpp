@@ -158,11 +158,31 @@ TEST_F(LoaderTest, BrokenContentNamesTheFilePositionAndProblem) {
 }
 
 TEST_F(LoaderTest, ABrokenTemplateAtRunTimeIsReportedAndLeavesNothing) {
-    test::writeFile(assets_ + "/templates/Half.json", R"({"name": "Half", "components": {"Holder": {"target": "Nowhere"}}})");
-    resetEngine();
-    size_t before = px::scene().objectCount();
-    EXPECT_THROW(px::instantiate(px::Template("templates/Half"), {0, 0, 0}, {}), px::ContentError);
-    EXPECT_EQ(px::scene().objectCount(), before);
+    struct Case {
+        const char* what;
+        const char* json;
+    };
+    const Case cases[] = {
+        {"a reference to nothing, found once the tree is built",
+         R"({"name": "Half", "components": {"Holder": {"target": "Nowhere"}}})"},
+        // A layout that breaks partway: its first soldiers are built before the third one fails.
+        {"an unknown field on the third soldier", R"({"name": "Half", "children": [
+            {"template": "templates/Unit", "name": "Soldier1"}, {"template": "templates/Unit", "name": "Soldier2"},
+            {"template": "templates/Unit", "name": "Soldier3", "components": {"Holder": {"morale": 3}}}]})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::writeFile(assets_ + "/templates/Half.json", c.json);
+        resetEngine();
+        auto& field = px::scene().createObject("Field");
+        const size_t before = px::scene().objectCount();
+        EXPECT_THROW(px::instantiate(px::Template("templates/Half"), {0, 0, 0}, {}), px::ContentError);
+        EXPECT_THROW(px::instantiate(px::Template("templates/Half"), &field), px::ContentError);
+        EXPECT_EQ(px::scene().objectCount(), before);
+        EXPECT_TRUE(field.children().empty());
+        EXPECT_EQ(px::scene().findPath("Half"), nullptr);
+        EXPECT_EQ(px::scene().roots().size(), 1u);
+    }
 }
 
 TEST_F(LoaderTest, TheDumpWritesFieldsThroughTheSameDescriptions) {

@@ -28,12 +28,20 @@ public:
         if (depth > 64) ctx.fail("objects nested too deeply (a template that contains itself?)");
         if (j.contains("template")) return buildInstance(j, parent, ctx, depth);
         std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "GameObject";
-        GameObject& o = scene_.createDetached(name, parent);
+        GameObject& o = make(name, parent);
         apply(o, j, ctx, depth);
         return o;
     }
+    // The first object this builder made: the root of what it built, whole or in part.
+    GameObject* first() const { return first_; }
 
 private:
+    GameObject& make(const std::string& name, GameObject* parent) {
+        GameObject& o = scene_.createDetached(name, parent);
+        if (!first_) first_ = &o;
+        return o;
+    }
+
     GameObject& buildInstance(const Json& j, GameObject* parent, LoadContext& ctx, int depth) {
         std::string where = ctx.where;
         ctx.where = where + "/template";
@@ -50,7 +58,7 @@ private:
             throw ContentError(data->file, "/template", "a template cannot itself be an instance of a template");
         std::string name = data->root.contains("name") && data->root["name"].is_string() ? data->root["name"].get<std::string>()
                                                                                           : "GameObject";
-        GameObject& o = scene_.createDetached(name, parent);
+        GameObject& o = make(name, parent);
         LoadContext inner;
         inner.file = data->file;
         inner.root = &o;
@@ -149,6 +157,7 @@ private:
 
     Scene& scene_;
     std::vector<LoadContext::Deferred>& deferred_;
+    GameObject* first_ = nullptr;
 };
 
 void runDeferred(std::vector<LoadContext::Deferred>& deferred) {
@@ -200,19 +209,19 @@ namespace {
 GameObject& buildTemplate(const Template& tmpl, GameObject* parent) {
     Scene& s = scene();
     std::vector<LoadContext::Deferred> deferred;
-    GameObject* root = nullptr;
     LoadContext ctx;
     ctx.file = "instantiate(" + tmpl.path() + ")";
     ctx.deferred = &deferred;
+    Builder b(s, deferred);
     try {
-        Builder b(s, deferred);
-        root = &b.build(Json::object({{"template", tmpl.path()}}), parent, ctx);
+        GameObject& root = b.build(Json::object({{"template", tmpl.path()}}), parent, ctx);
         runDeferred(deferred);
+        return root;
     } catch (...) {
-        if (root) s.discard(*root);
+        // Whatever was built before the failure, down to the first objects of a half-read layout.
+        if (GameObject* root = b.first()) s.discard(*root);
         throw;
     }
-    return *root;
 }
 }  // namespace
 
