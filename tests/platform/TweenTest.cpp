@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -227,6 +228,40 @@ TEST_F(TweenTest, AFailingCallbackIsReportedAndTheTweenGoesOn) {
     frames(2);
     EXPECT_EQ(log.count(px::LogLevel::Error, "tween update"), 2);
     EXPECT_TRUE(completed);
+}
+
+// A component that tweens another object and whose completion finds a reference unset.
+class CarelessMover : public px::Behaviour {
+public:
+    std::function<px::Tween(px::GameObject&)> make;
+    void start() override {
+        make(*px::scene().find("Shield")).onComplete([] { px::Ref<px::GameObject>()->setActive(false); });
+    }
+};
+
+TEST_F(TweenTest, AFailingCompletionNamesTheTweenedObjectTheComponentThatMadeItAndTheCallback) {
+    struct Case {
+        const char* kind;
+        std::function<px::Tween(px::GameObject&)> make;
+    };
+    const Case cases[] = {
+        {"move", [](px::GameObject& o) { return px::tweens().move(o, {1, 0, 0}, 0); }},
+        {"rotate", [](px::GameObject& o) { return px::tweens().rotate(o, {0, 90, 0}, 0); }},
+        {"scale", [](px::GameObject& o) { return px::tweens().scale(o, 2, 0); }},
+        {"colour", [](px::GameObject& o) { return px::tweens().color(*o.getComponent<px::MeshRenderer>(), {1, 0, 0, 1}, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        test::resetEngine();
+        auto& hero = make("Hero");
+        make("Shield").addComponent<px::MeshRenderer>();
+        hero.addComponent<CarelessMover>().make = c.make;
+        px::LogCapture log;
+        frames(1);
+        ASSERT_EQ(log.count(px::LogLevel::Error), 1);
+        EXPECT_NE(log.lines()[0].text.find("Hero (CarelessMover) tween completion of Shield: missing reference"), std::string::npos)
+            << log.lines()[0].text;
+    }
 }
 
 struct LoopCase {

@@ -11,26 +11,53 @@
 namespace px {
 
 namespace {
-void reportFailure(Behaviour* c, const char* callback, const std::string& what) {
-    std::string where = c ? c->gameObject().path() + " (" + c->typeName() + ") " : std::string("engine ");
-    log().error("{}{}: {}", where, callback, what);
+
+Behaviour* running = nullptr;
+
+// Marks the component whose callback runs for as long as it runs; callbacks nest (a start that adds a
+// component runs that one's awake).
+class Running {
+public:
+    explicit Running(Behaviour* component) : outer_(running) { running = component; }
+    ~Running() { running = outer_; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+private:
+    Behaviour* outer_;
+};
+
+// "Player (CharacterHandler) update: ...", and for a callback about another object
+// "Player (CharacterHandler) tween completion of Player/Stack/Shield: ...".
+void reportFailure(Behaviour* c, const char* callback, const GameObject* subject, const std::string& what) {
+    std::string where = c ? c->gameObject().path() + " (" + c->typeName() + ") " : subject ? subject->path() + " " : "engine ";
+    std::string about = subject && c && subject != &c->gameObject() ? " of " + subject->path() : "";
+    log().error("{}{}{}: {}", where, callback, about, what);
 }
+
 }  // namespace
 
-bool guarded(Behaviour* component, const char* callback, const std::function<void()>& fn) {
+Behaviour* runningComponent() { return running; }
+
+bool guarded(Behaviour* component, const char* callback, const GameObject* subject, const std::function<void()>& fn) {
     try {
+        Running scope(component);
         fn();
         return true;
     } catch (const MissingReference& e) {
-        reportFailure(component, callback, std::string("missing reference: ") + e.what());
+        reportFailure(component, callback, subject, std::string("missing reference: ") + e.what());
     } catch (const std::out_of_range& e) {
-        reportFailure(component, callback, std::string("index out of range: ") + e.what());
+        reportFailure(component, callback, subject, std::string("index out of range: ") + e.what());
     } catch (const ContentError& e) {
-        reportFailure(component, callback, std::string("broken content: ") + e.what());
+        reportFailure(component, callback, subject, std::string("broken content: ") + e.what());
     } catch (const std::exception& e) {
-        reportFailure(component, callback, e.what());
+        reportFailure(component, callback, subject, e.what());
     }
     return false;
+}
+
+bool guarded(Behaviour* component, const char* callback, const std::function<void()>& fn) {
+    return guarded(component, callback, nullptr, fn);
 }
 
 Scene::Scene(SceneListener& listener) : listener_(listener) {}
@@ -224,6 +251,7 @@ void Scene::runPhase(std::vector<Behaviour*>& list, unsigned phase) {
         if (!b || !b->started_ || !b->enabled_ || !b->owner_->activeInHierarchy_ || b->owner_->destroyed_) continue;
         const char* name = phase == PhaseFixedUpdate ? "fixedUpdate" : phase == PhaseUpdate ? "update" : "lateUpdate";
         try {
+            Running scope(b);
             if (phase == PhaseFixedUpdate) b->fixedUpdate();
             else if (phase == PhaseUpdate) b->update();
             else b->lateUpdate();

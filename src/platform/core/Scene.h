@@ -129,5 +129,10 @@ inline void destroy(GameObject& object, float delay = 0) { scene().destroy(objec
 // Runs fn inside the callback guard: a missing reference, an index out of range or broken content stops
 // it with one error line naming the object, the component and the callback. Returns false then.
 bool guarded(Behaviour* component, const char* callback, const std::function<void()>& fn);
+// The same for a callback about another object than the component's own (a tween's target): the line
+// names that object too.
+bool guarded(Behaviour* component, const char* callback, const GameObject* subject, const std::function<void()>& fn);
+// The component whose callback is running now (inside the guard or a frame phase), or nullptr.
+Behaviour* runningComponent();
 
 }  // namespace px

@@ -78,6 +78,7 @@ static_assert(sizeof(TweenRecord) == 64);
 // What the per-step loop needs only now and then: control by object, handles, ease shapes, callbacks.
 struct TweenExtras {
     Handle object;                // the target object: kill, restart and isTweening go by it
+    Handle maker;                 // the component whose callback made it, named when its callbacks fail
     double startTime = 0;         // game time at which it was made or last restarted
     float delay = 0;
     std::uint32_t generation = 0;  // tells a Tween handle whether this slot still holds its tween

@@ -99,6 +99,8 @@ Tween Tweens::make(TweenKind kind, GameObject& object, Behaviour* component, flo
     extras.generation = nextGeneration_++;
     if (nextGeneration_ == 0) nextGeneration_ = 1;
     extras.object = object.handle();
+    Behaviour* maker = runningComponent();
+    extras.maker = maker ? maker->handle() : Handle{};
     r.target = component ? component->handle() : object.handle();
     if (component) r.flags |= detail::kOnComponent;
     r.kind = kind;
@@ -366,16 +368,19 @@ void Tweens::tweenPhase(float /*dt*/) {
 void Tweens::finishStep(std::uint32_t slot, Object& target, bool finished) {
     TweenRecord& r = pool_.hot(slot);
     TweenExtras& extras = pool_.cold(slot);
-    Behaviour* component = (r.flags & detail::kOnComponent) ? static_cast<Behaviour*>(&target) : nullptr;
+    // Failures name the component that made the tween (else the tweened component) and the target.
+    Behaviour* component = static_cast<Behaviour*>(detail::handles().resolve(extras.maker));
+    if (!component && (r.flags & detail::kOnComponent)) component = static_cast<Behaviour*>(&target);
+    const GameObject* subject = &targetObject(r, target);
     if (r.flags & detail::kHasUpdate) {
         const std::uint32_t restarts = extras.restarts;
-        guarded(component, "tween update", [&] { extras.update(); });
+        guarded(component, "tween update", subject, [&] { extras.update(); });
         // The callback may have killed or restarted this tween.
         if (r.status != TweenStatus::Playing || extras.restarts != restarts) return;
     }
     if (!finished) return;
     r.status = TweenStatus::Dead;
-    if (r.flags & detail::kHasComplete) guarded(component, "tween completion", [&] { extras.complete(); });
+    if (r.flags & detail::kHasComplete) guarded(component, "tween completion", subject, [&] { extras.complete(); });
 }
 
 }  // namespace px
