@@ -11,7 +11,7 @@
 #include <iostream>
 
 #ifdef PHALANX_HAS_RENDER
-#include "render/App.h"
+#include "app/window/WindowModes.h"
 #endif
 
 namespace {
@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     if (*events) return app::listEvents(o);
     if (o.headless) return runHeadless(o);
 #ifdef PHALANX_HAS_RENDER
-    return render::runApp(o);
+    return app::runInWindow(o);
 #else
     std::cerr << "phalanx: this build has no window; use --headless\n";
     return 2;

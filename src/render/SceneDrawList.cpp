@@ -4,6 +4,7 @@
 #include "platform/core/Scene.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/gfx/MeshRenderer.h"
+#include "platform/gfx/View.h"
 #include "platform/services/Log.h"
 #include "platform/ui/UiSystem.h"
 
@@ -90,27 +91,19 @@ DrawList& SceneDrawList::build() {
 
     // The camera first: world-space canvases turn to face it.
     list_.camera = CameraView{};
-    bool haveCamera = false;
-    const px::GameObject* cameraObject = scene.find("MainCamera");
-    if (!cameraObject) {
-        if (auto any = scene.findObjectOfType<px::Camera>()) cameraObject = &any->gameObject();
-        reportOnce("camera", "the scene has no object named \"MainCamera\"; drawing from a default view");
+    if (const px::Camera* cam = px::view().mainCamera()) {
+        list_.camera.position = cam->transform().position();
+        list_.camera.rotation = cam->transform().rotation();
+        list_.camera.fieldOfView = cam->fieldOfView;
+        list_.camera.nearClip = cam->nearClip;
+        list_.camera.farClip = cam->farClip;
+        list_.camera.background = cam->background;
+    } else {
+        reportOnce("camera", "the scene has no camera switched on; drawing from a default view");
     }
-    if (cameraObject) {
-        list_.camera.position = cameraObject->transform().position();
-        list_.camera.rotation = cameraObject->transform().rotation();
-        if (const auto* cam = enabledComponent<px::Camera>(*cameraObject)) {
-            list_.camera.fieldOfView = cam->fieldOfView;
-            list_.camera.nearClip = cam->nearClip;
-            list_.camera.farClip = cam->farClip;
-            list_.camera.background = cam->background;
-            haveCamera = true;
-        }
-    }
-    if (!haveCamera && cameraObject) reportOnce("camera-component", "\"MainCamera\" has no Camera component; using default lens");
 
     list_.light = DirectionalLight{};
-    if (auto light = scene.findObjectOfType<px::Light>(); light && light->enabled()) {
+    if (const px::Light* light = px::view().light()) {
         list_.light.direction = light->transform().forward().normalized();
         list_.light.color = light->color;
         list_.light.intensity = light->intensity;

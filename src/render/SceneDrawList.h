@@ -1,7 +1,7 @@
 #pragma once
 // Reads the live scene into a DrawList: the active objects' mesh and sprite renderers with their world
-// matrices (posed by their animators), the particles the engine's effects simulated, the camera on
-// "MainCamera", the first active light, and the canvases as px::ui() lays them out, so every rectangle
+// matrices (posed by their animators), the particles the engine's effects simulated, the engine's main
+// camera and light (px::view()), and the canvases as px::ui() lays them out, so every rectangle
 // is drawn where a pointer hits it. It only reads the scene: poses are applied to the matrices it
 // computes, never to the transforms.
 #include "render/DrawList.h"

@@ -28,6 +28,9 @@ public:
     // The registered description of this component's type (fields, operations), or nullptr.
     const TypeInfo* typeInfo() const { return type_; }
 
+    // Components are numbered as they are made, across the scene; lists in creation order go by it.
+    long long creationOrder() const { return order_; }
+
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
     // On and its object active in the hierarchy.

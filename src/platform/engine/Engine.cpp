@@ -8,6 +8,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/fx/EffectsSystem.h"
+#include "platform/gfx/View.h"
 #include "platform/nav/Navigation.h"
 #include "platform/physics/Physics.h"
 #include "platform/services/Analytics.h"
@@ -55,6 +56,7 @@ public:
         e_.animators().sceneCleared();
         e_.navigation().sceneCleared();
         e_.effects().sceneCleared();
+        e_.view().sceneCleared();
         e_.fixedAccumulator_ = 0;
     }
     void sceneLoaded() override { e_.navigation().sceneLoaded(); }
@@ -94,6 +96,7 @@ Engine::Engine() {
     navigation_ = std::make_unique<Navigation>();
     effects_ = std::make_unique<EffectsSystem>();
     social_ = std::make_unique<Social>();
+    view_ = std::make_unique<View>();
     listener_ = std::make_unique<Listener>(*this);
     scene_ = std::make_unique<Scene>(*listener_);
 }
@@ -191,5 +194,6 @@ AnimatorSystem& animators() { return engine().animators(); }
 Navigation& navigation() { return engine().navigation(); }
 EffectsSystem& effects() { return engine().effects(); }
 Social& social() { return engine().social(); }
+View& view() { return engine().view(); }
 
 }  // namespace px

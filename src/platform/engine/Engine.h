@@ -33,6 +33,7 @@ class Scene;
 class Social;
 class Tweens;
 class UiSystem;
+class View;
 struct Time;
 
 class Engine {
@@ -62,6 +63,7 @@ public:
     Navigation& navigation() { return *navigation_; }
     EffectsSystem& effects() { return *effects_; }
     Social& social() { return *social_; }
+    View& view() { return *view_; }
 
 private:
     struct Step;
@@ -95,6 +97,7 @@ private:
     std::unique_ptr<Navigation> navigation_;
     std::unique_ptr<EffectsSystem> effects_;
     std::unique_ptr<Social> social_;
+    std::unique_ptr<View> view_;
     std::unique_ptr<Listener> listener_;
     std::unique_ptr<Scene> scene_;
 

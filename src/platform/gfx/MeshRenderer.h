@@ -48,9 +48,12 @@ public:
     }
 };
 
-// A perspective camera; the one on the object named "MainCamera" draws the scene.
+// A perspective camera. The renderer draws from the main one (px::view().mainCamera()).
 class Camera : public Behaviour {
 public:
+    void onEnable() override;
+    void onDisable() override;
+
     float fieldOfView = 60;  // vertical, degrees
     float nearClip = 0.3f;
     float farClip = 300;
@@ -64,9 +67,12 @@ public:
     }
 };
 
-// A directional light shining along its object's forward.
+// A directional light shining along its object's forward; the scene is lit by px::view().light().
 class Light : public Behaviour {
 public:
+    void onEnable() override;
+    void onDisable() override;
+
     Color color = Color::white();
     float intensity = 1;
     float ambient = 0.35f;

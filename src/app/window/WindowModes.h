@@ -1,6 +1,7 @@
 #pragma once
-// The two windowed modes of `phalanx`, for src/app's main. Both start the engine through app::Session
-// (scene, data folder, seed, --input script), so a run here behaves as the headless runner does.
+// The two windowed modes of `phalanx`: their loops, with the renderer (src/render) as the backend. Both
+// start the engine through app::Session (scene, data folder, seed, --input script), so a run here
+// behaves as the headless runner does.
 //
 //   runWindowed   the game in a resizable window (portrait 540 x 960 unless --size says otherwise,
 //                 --fullscreen fills the screen), vsync, one engine frame per displayed frame with the
@@ -16,10 +17,10 @@
 // (scene, --input, --record), 3 no display to open a window on.
 #include "app/Options.h"
 
-namespace render {
+namespace app {
 
-int runApp(const app::Options& options);  // runScreenshot when options.screenshot is set, else runWindowed
-int runWindowed(const app::Options& options);
-int runScreenshot(const app::Options& options);
+int runInWindow(const Options& options);  // runScreenshot when options.screenshot is set, else runWindowed
+int runWindowed(const Options& options);
+int runScreenshot(const Options& options);
 
-}  // namespace render
+}  // namespace app

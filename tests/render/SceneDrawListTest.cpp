@@ -2,8 +2,6 @@
 // their transforms, every material of a mesh reaches the draw list (the level's ground shows each
 // level's colour band on top), and the HUD's rectangles are the ones px::ui() hit-tests, whatever the
 // canvas's scale mode and the screen.
-#ifdef PHALANX_HAS_RENDER
-
 #include "game/level/GameManager.h"
 #include "game/level/UserData.h"
 #include "platform/anim/Animator.h"
@@ -113,6 +111,20 @@ TEST_F(Poses, ASwitchedOffAnimatorPosesNothing) {
     expectAt(drawnSpear(), {1.3f, 0.7f, 2}, "drawn at rest");
 }
 
+TEST(DrawList, TheSceneIsSeenFromTheEnginesMainCameraWhateverItsName) {
+    test::resetEngine();
+    auto& eye = px::scene().createObject("Eye");
+    eye.transform().setPosition({3, 12, -7});
+    eye.addComponent<px::Camera>().fieldOfView = 40;
+    px::scene().createObject("MainCamera").addComponent<px::Camera>().setEnabled(false);
+    render::SceneDrawList walker;
+    px::LogCapture log;
+    const render::DrawList& list = walker.build();
+    EXPECT_EQ(list.camera.position, (px::Vec3{3, 12, -7}));
+    EXPECT_EQ(list.camera.fieldOfView, 40);
+    EXPECT_TRUE(log.lines().empty());
+}
+
 TEST(DrawList, EveryMaterialOfAMeshIsDrawn) {
     test::resetEngine();
     addCamera();
@@ -217,5 +229,3 @@ TEST(DrawList, TheHudIsDrawnWhereTheUiSystemHitTestsIt) {
 }
 
 }  // namespace
-
-#endif  // PHALANX_HAS_RENDER

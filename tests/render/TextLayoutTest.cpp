@@ -1,7 +1,5 @@
 // Placing text in HUD rectangles: labels broken into lines, aligned and centred in their rectangles with
 // the real font. A missing font is an error naming the file. (The rectangles themselves are px::ui()'s.)
-#ifdef PHALANX_HAS_RENDER
-
 #include "render/RenderError.h"
 #include "render/RendererDefaults.h"
 #include "render/TextLayout.h"
@@ -78,5 +76,3 @@ TEST(Font, AMissingFontIsAnErrorNamingTheFile) {
 }
 
 }  // namespace
-
-#endif  // PHALANX_HAS_RENDER

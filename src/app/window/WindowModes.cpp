@@ -1,4 +1,4 @@
-#include "render/App.h"
+#include "app/window/WindowModes.h"
 
 #include "app/Session.h"
 #include "platform/content/Resources.h"
@@ -20,7 +20,7 @@
 #include <optional>
 #include <thread>
 
-namespace render {
+namespace app {
 
 namespace {
 
@@ -33,8 +33,8 @@ double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-RendererOptions rendererOptions() {
-    RendererOptions r;
+render::RendererOptions rendererOptions() {
+    render::RendererOptions r;
     r.assetsFolder = px::resources().root();
     return r;
 }
@@ -44,10 +44,10 @@ template <class Fn>
 int reportingErrors(Fn&& fn) {
     try {
         return fn();
-    } catch (const NoDisplayError& e) {
+    } catch (const render::NoDisplayError& e) {
         std::cerr << "phalanx: " << e.what() << "\n";
         return 3;
-    } catch (const RenderError& e) {
+    } catch (const render::RenderError& e) {
         std::cerr << "phalanx: " << e.what() << "\n";
         return 1;
     }
@@ -55,19 +55,19 @@ int reportingErrors(Fn&& fn) {
 
 }  // namespace
 
-int runApp(const app::Options& options) {
+int runInWindow(const Options& options) {
     return options.screenshot.empty() ? runWindowed(options) : runScreenshot(options);
 }
 
-int runWindowed(const app::Options& options) {
+int runWindowed(const Options& options) {
     return reportingErrors([&] {
-        WindowOptions wo;
+        render::WindowOptions wo;
         wo.width = options.width > 0 ? options.width : kDefaultWidth;
         wo.height = options.height > 0 ? options.height : kDefaultHeight;
         wo.fullscreen = options.fullscreen;
-        Window window(wo);
-        app::Session session;
-        Renderer renderer(rendererOptions());
+        render::Window window(wo);
+        Session session;
+        render::Renderer renderer(rendererOptions());
         if (!session.start(options)) return 2;
         px::log().info("window {}x{}, {}", wo.width, wo.height, window.glDescription());
 
@@ -80,15 +80,16 @@ int runWindowed(const app::Options& options) {
             }
         }
 
-        SceneDrawList walker;
-        FrameTimer timer;
+        render::SceneDrawList walker;
+        render::FrameTimer timer;
         bool overlay = false, running = true;
         const int refresh = window.refreshRate();
         auto last = Clock::now();
         while (running) {
-            PixelSize size = window.drawableSize();
+            render::PixelSize size = window.drawableSize();
             px::input().screenSize = {static_cast<float>(size.width), static_cast<float>(size.height)};
-            FeedResult fed = feedPointerEvents(window.poll(), session.frame(), px::input(), record ? &*record : nullptr);
+            render::FeedResult fed =
+                render::feedPointerEvents(window.poll(), session.frame(), px::input(), record ? &*record : nullptr);
             if (fed.quit) running = false;
             if (fed.toggleOverlay) overlay = !overlay;
             if (!running) break;
@@ -102,7 +103,7 @@ int runWindowed(const app::Options& options) {
 
             // Drawn at the size the frame's input and UI layout used, so the HUD is where touches hit it.
             auto drawStart = Clock::now();
-            DrawList& list = walker.build();
+            render::DrawList& list = walker.build();
             if (overlay) list.overlay = timer.overlay(size.width, size.height, renderer.stats().drawCalls);
             renderer.draw(list, size);
             double drawMs = millisecondsSince(drawStart);
@@ -117,41 +118,41 @@ int runWindowed(const app::Options& options) {
     });
 }
 
-int runScreenshot(const app::Options& options) {
+int runScreenshot(const Options& options) {
     return reportingErrors([&] {
-        app::Options o = options;
+        Options o = options;
         if (o.width <= 0 || o.height <= 0) {
             o.width = kDefaultWidth;
             o.height = kDefaultHeight;
         }
-        WindowOptions wo;
+        render::WindowOptions wo;
         wo.hidden = true;
         wo.vsync = false;
         wo.resizable = false;
         wo.allowOffscreenDriver = true;
         wo.width = o.width;
         wo.height = o.height;
-        Window window(wo);
-        app::Session session;
-        Renderer renderer(rendererOptions());
+        render::Window window(wo);
+        Session session;
+        render::Renderer renderer(rendererOptions());
         if (!session.start(o)) return 2;
         long long frames = o.frames >= 0    ? o.frames
                            : o.seconds >= 0 ? static_cast<long long>(std::ceil(o.seconds / o.frameTime))
                                             : kDefaultScreenshotFrames;
-        PixelSize size{o.width, o.height};
-        SceneDrawList walker;
+        render::PixelSize size{o.width, o.height};
+        render::SceneDrawList walker;
         // Every frame is drawn, as in the window, though only the last is read back.
         for (long long i = 0; i + 1 < frames; ++i) {
             session.step(o.frameTime);
             renderer.drawOffscreen(walker.build(), size);
         }
         if (frames > 0) session.step(o.frameTime);
-        Image image = renderer.drawToImage(walker.build(), size);
-        writePng(o.screenshot, image);
+        render::Image image = renderer.drawToImage(walker.build(), size);
+        render::writePng(o.screenshot, image);
         std::cout << "phalanx: wrote " << o.screenshot << " (" << size.width << "x" << size.height << ", " << frames
                   << " frames)\n";
         return session.finish() ? 0 : 1;
     });
 }
 
-}  // namespace render
+}  // namespace app

@@ -1,8 +1,6 @@
 // Particles as the renderer draws them: exactly the particles the engine's effects simulated, where,
 // how big and in what colour the engine left them. Building the draw list moves nothing, a moved effect
 // leaves its particles behind, and a one-shot effect's particles go with its object.
-#ifdef PHALANX_HAS_RENDER
-
 #include "platform/core/Scene.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/gfx/MeshRenderer.h"
@@ -97,5 +95,3 @@ TEST(Particles, AOneShotEffectGoesWithItsParticles) {
 }
 
 }  // namespace
-
-#endif  // PHALANX_HAS_RENDER

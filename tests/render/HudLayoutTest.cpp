@@ -3,8 +3,6 @@
 // moment the player sees (playing with each hint and the attack button up, the rank-up banner, the
 // win overlay), and at the level's opening view the HUD hides none of the field's labels. Elements
 // are found by walking the HUD as px::ui() lays it out, so an element added later is checked too.
-#ifdef PHALANX_HAS_RENDER
-
 #include "game/level/GameManager.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Input.h"
@@ -218,5 +216,3 @@ INSTANTIATE_TEST_SUITE_P(Sizes, HudLayout,
                          [](const ::testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
 
 }  // namespace
-
-#endif  // PHALANX_HAS_RENDER

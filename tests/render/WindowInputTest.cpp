@@ -1,7 +1,5 @@
 // The window's input path: SDL mouse, touch and key events become pointer events in screen pixels with
 // the origin at the bottom-left, reach the engine's input queue, and are recorded as --input lines.
-#ifdef PHALANX_HAS_RENDER
-
 #include "platform/core/Input.h"
 #include "render/PointerFeed.h"
 #include "render/RenderError.h"
@@ -137,5 +135,3 @@ TEST_F(WindowInput, EventsReachTheInputQueueAndTheRecording) {
 }
 
 }  // namespace
-
-#endif  // PHALANX_HAS_RENDER
