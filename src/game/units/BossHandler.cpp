@@ -29,15 +29,16 @@ void BossHandler::start() {
     captureArea = gameManager->captureArea;
     origPos = transform().position();
     origRot = transform().localEulerAngles();
+    camera_ = units::mainCamera();
 }
 
 void BossHandler::update() {
-    units::faceCamera(*healthBar, units::mainCamera());
+    units::faceCamera(*healthBar, *camera_);
     if (!isDead && canFight) Move();
 }
 
 void BossHandler::Move() {
-    units::guardPost(*this, kBossGuard, [this] { units::runAttackTimer(timeAttack, throwTime, hasAttacked, {myAnim}); });
+    units::guardPost(*this, kBossGuard);
 }
 
 void BossHandler::FindClosest(const std::vector<px::Ref<px::GameObject>>& targetList) {

@@ -139,6 +139,9 @@ public:
 private:
     // One point off; the bar follows at once, and the update that takes it below a tenth kills.
     void loseHealth();
+
+    // The camera the bar faces, found at start.
+    px::Ref<px::GameObject> camera_;
 };
 
 }  // namespace phalanx

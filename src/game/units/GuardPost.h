@@ -10,6 +10,7 @@
 // so a chasing enemy searches again each frame); and the enemy's starting facing is a world rotation,
 // the boss's a local one.
 #include "game/level/GameManager.h"
+#include "game/units/UnitAttack.h"
 #include "game/units/UnitTargets.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
@@ -86,9 +87,9 @@ void settleAtHome(Unit& unit, GuardRules rules) {
 
 }  // namespace detail
 
-// One frame of guarding (the unit's Move). `attack` runs the unit's attack timer for a frame in range.
-template <PostGuard Unit, class AttackTimer>
-void guardPost(Unit& unit, GuardRules rules, AttackTimer attack) {
+// One frame of guarding (the unit's Move).
+template <PostGuard Unit>
+void guardPost(Unit& unit, GuardRules rules) {
     px::GameObject& self = unit.gameObject();
     px::Animator& anim = *unit.myAnim;
     const auto atHome = [&] { return isAtPost(self.transform().position(), unit.origPos); };
@@ -124,7 +125,7 @@ void guardPost(Unit& unit, GuardRules rules, AttackTimer attack) {
         unit.isOnIdle = false;
         if (d < unit.attackRange) {
             // It strikes from where it stands.
-            attack();
+            runAttackTimer(unit.timeAttack, unit.throwTime, unit.hasAttacked, {unit.myAnim});
             if (!unit.isOnAttackPosition) {
                 anim.setBool("isRunning", false);
                 unit.isOnAttackPosition = true;

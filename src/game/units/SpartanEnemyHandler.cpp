@@ -63,7 +63,7 @@ void SpartanEnemyHandler::update() {
 }
 
 void SpartanEnemyHandler::Move() {
-    units::guardPost(*this, {}, [this] { units::runAttackTimer(timeAttack, throwTime, hasAttacked, {myAnim}); });
+    units::guardPost(*this, {});
 }
 
 void SpartanEnemyHandler::FindClosest(const std::vector<px::Ref<px::GameObject>>& targetList) {
