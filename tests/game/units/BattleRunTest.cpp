@@ -1,0 +1,105 @@
+// The battle on the real level scene, played only by pointer scripts (tests/fixtures/input, written by
+// make_battle_inputs.py): the hero gathers the pile, builds a spear barracks, waits for its soldiers,
+// gives the attack order in the attack area and walks into the capture area once it shows.
+//
+// Level 1 from a fresh save is a headless run of the game itself, judged by its dump and its queued
+// events. Level 13 is stepped here from a save made for it, for the chariots.
+#include "game/level/GameManager.h"
+#include "game/level/SaveData.h"
+#include "game/level/SaveSystem.h"
+#include "game/economy/StructureHandler.h"
+#include "game/units/ChariotHandler.h"
+#include "platform/content/Resources.h"
+#include "platform/core/Input.h"
+#include "platform/services/Log.h"
+#include "platform/services/Storage.h"
+#include "platform/ui/Widgets.h"
+#include "support/Engine.h"
+#include "support/Run.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using phalanx::GameManager;
+
+const nlohmann::json& objectAt(const nlohmann::json& dump, const std::string& path) {
+    for (const auto& o : dump["objects"])
+        if (o["path"] == path) return o;
+    throw std::runtime_error("no " + path + " in the dump");
+}
+
+TEST(BattleRun, LevelOneFromAFreshSaveIsWonByTheInputFileAlone) {
+    const std::string dir = test::tempDir("battle-level1");
+    const auto run = test::runPhalanx({"--headless", "--seed", "1", "--frames", "5496", "--input", test::fixture("input/level1_win.jsonl"),
+                                       "--data-dir", dir + "/data", "--dump", dir + "/dump.json"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+
+    const auto dump = nlohmann::json::parse(test::readFile(dir + "/dump.json"));
+    const auto& gm = objectAt(dump, "GameManager")["components"]["GameManager"];
+    EXPECT_TRUE(gm["enemyList"].empty()) << "every enemy soldier fell";
+    EXPECT_TRUE(gm["wallList"].empty()) << "every wall fell";
+    EXPECT_EQ(gm["spartanAddFill"], gm["enemyArmyCount"]) << "the kill bar counted them all";
+    EXPECT_EQ(gm["isPlayerWin"], true);
+    EXPECT_EQ(gm["isGameOver"], true) << "the hero reached the capture area";
+    EXPECT_EQ(objectAt(dump, "HelpText/Text")["components"]["Text"]["text"], "THANK YOU!");
+    EXPECT_EQ(objectAt(dump, "Canvas/WinOverlay")["components"]["RectTransform"]["anchoredPosition"][1], -181) << "the win overlay is in";
+
+    const auto events = test::runPhalanx({"events", "--data-dir", dir + "/data"});
+    EXPECT_NE(events.output.find(R"({"name":"level_finish","params":{"level_number":"1","result":"Win"}})"), std::string::npos)
+        << events.output;
+}
+
+// From level 13 the chariot barracks can be built; once it stands it sends chariots, horse team and
+// riders, to the chariots' places, and the attack order sends them in with the soldiers.
+TEST(BattleRun, OnLevelThirteenABuiltChariotBarracksMakesChariotsThatJoinTheAttack) {
+    test::resetEngine(1);
+    const std::string dir = test::tempDir("battle-level13");
+    px::storage().setDataDir(dir);
+    phalanx::SaveData saved;
+    saved.level = 13;
+    saved.appMetricaLevel = 13;
+    ASSERT_TRUE(phalanx::SaveSystem::write(saved));
+    px::LogCapture log;
+    std::string error;
+    ASSERT_TRUE(px::scene().load(px::resources().file("scenes/level"), &error)) << error;
+    GameManager& level = *px::scene().find("GameManager")->getComponent<GameManager>();
+    test::step(1);
+    ASSERT_TRUE(level.BarracksChariot->activeSelf());
+    level.BarracksChariot->getComponent<phalanx::StructureHandler>()->buildStructure();
+    test::step(60 * 12);
+
+    std::vector<phalanx::ChariotHandler*> chariots;
+    for (const auto& unit : level.playerArmyList)
+        if (unit->compareTag("PlayerArmyChariot")) chariots.push_back(unit->getComponent<phalanx::ChariotHandler>().get());
+    ASSERT_FALSE(chariots.empty()) << "the barracks made a chariot";
+    phalanx::ChariotHandler& chariot = *chariots.front();
+    EXPECT_GE(chariot.SpartanHealth, 10) << "with the health of its barracks' rank";
+    const px::Vec3 waiting = chariot.transform().position();
+    const px::Vec3 place = level.positionCharoitHandler->child(0).transform().position();
+    EXPECT_LT(std::hypot(waiting.x - place.x, waiting.z - place.z), 1.0f) << "it waits at the first chariot place";
+
+    // The hero walks up into the attack area and taps the button.
+    px::input().push({px::PointerEvent::Type::Down, {540, 1000}, 0});
+    px::input().push({px::PointerEvent::Type::Drag, {540, 1120}, 0});
+    test::step(static_cast<int>(25.5f / 6 * 60));
+    px::input().push({px::PointerEvent::Type::Up, {540, 1120}, 0});
+    test::step(90);
+    px::input().push({px::PointerEvent::Type::Down, {540, 360}, 0});
+    test::step(2);
+    px::input().push({px::PointerEvent::Type::Up, {540, 360}, 0});
+    test::step(2);
+    EXPECT_TRUE(chariot.Attack);
+    test::step(60);
+    EXPECT_GT(px::distance(chariot.transform().position(), waiting), 1.0f) << "it drives at the enemy";
+    EXPECT_EQ(log.count(px::LogLevel::Error), 0);
+    px::storage().setDataDir("");
+}
+
+}  // namespace
