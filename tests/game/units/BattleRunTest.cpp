@@ -3,14 +3,19 @@
 // gives the attack order in the attack area and walks into the capture area once it shows.
 //
 // Level 1 from a fresh save is a headless run of the game itself, judged by its dump and its queued
-// events. Level 13 is stepped here from a save made for it, for the chariots.
+// events. Level 4, a boss level, is stepped here frame by frame from a save made for it, so that the
+// order of what happens shows: the boss taunts when the camera reaches it, stands still while the
+// walls stand, fights once they are down, dies, and only when its sunk body is gone does the capture
+// area show. Level 13 is stepped the same way, for the chariots.
 #include "game/level/GameManager.h"
 #include "game/level/SaveData.h"
 #include "game/level/SaveSystem.h"
 #include "game/economy/StructureHandler.h"
+#include "game/units/BossHandler.h"
 #include "game/units/ChariotHandler.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Input.h"
+#include "platform/fx/ParticleEffect.h"
 #include "platform/services/Log.h"
 #include "platform/services/Storage.h"
 #include "platform/ui/Widgets.h"
@@ -26,6 +31,7 @@
 
 namespace {
 
+using phalanx::BossHandler;
 using phalanx::GameManager;
 
 const nlohmann::json& objectAt(const nlohmann::json& dump, const std::string& path) {
@@ -54,6 +60,63 @@ TEST(BattleRun, LevelOneFromAFreshSaveIsWonByTheInputFileAlone) {
     const auto events = test::runPhalanx({"events", "--data-dir", dir + "/data"});
     EXPECT_NE(events.output.find(R"({"name":"level_finish","params":{"level_number":"1","result":"Win"}})"), std::string::npos)
         << events.output;
+}
+
+TEST(BattleRun, OnLevelFourTheBossTauntsFightsOnceTheWallsAreDownDiesAndTheCaptureAreaFollows) {
+    test::resetEngine(1);
+    const std::string dir = test::tempDir("battle-level4");
+    px::storage().setDataDir(dir);
+    phalanx::SaveData saved;
+    saved.level = 4;
+    saved.appMetricaLevel = 4;
+    ASSERT_TRUE(phalanx::SaveSystem::write(saved));
+    px::LogCapture log;
+    std::string error;
+    ASSERT_TRUE(px::scene().load(px::resources().file("scenes/level"), &error)) << error;
+    const px::InputScript script = px::InputScript::load(test::fixture("input/level4_boss.jsonl"));
+    GameManager& level = *px::scene().find("GameManager")->getComponent<GameManager>();
+
+    long long frame = 0;
+    auto stepOne = [&] {
+        script.feed(frame++, px::input());
+        test::step(1);
+    };
+    stepOne();
+    ASSERT_TRUE(level.hasBoss);
+    px::Ref<px::GameObject> body(*level.BossObj);
+    BossHandler& boss = *body->getComponent<BossHandler>();
+    const px::Vec3 post = body->transform().position();
+
+    bool taunted = false, tauntEffect = false, movedWhileWallsStood = false, fought = false, struck = false;
+    long long diedAt = -1, removedAt = -1, captureShownAt = -1;
+    while (frame < 8484 && !level.isGameOver) {
+        stepOne();
+        if (body && boss.myAnim->currentState() == "Taunt") taunted = true;
+        if (body && boss.tauntFX->isPlaying()) tauntEffect = true;
+        if (body && !level.wallList.empty() && (boss.canFight || body->transform().position() != post)) movedWhileWallsStood = true;
+        if (body && !boss.isDead && level.wallList.empty() && body->transform().position() != post) fought = true;
+        if (body && !boss.isDead && boss.myAnim->currentState() == "Attack") struck = true;
+        if (diedAt < 0 && level.BossIsDead) diedAt = frame;
+        if (removedAt < 0 && diedAt >= 0 && !body) removedAt = frame;
+        if (captureShownAt < 0 && level.captureArea->activeSelf()) captureShownAt = frame;
+    }
+    EXPECT_TRUE(taunted);
+    EXPECT_TRUE(tauntEffect);
+    EXPECT_FALSE(level.animateBossCam) << "the taunt's end let the camera go back";
+    EXPECT_FALSE(movedWhileWallsStood) << "the boss waits while a wall stands";
+    EXPECT_TRUE(fought) << "with the walls down it left its post for the army";
+    EXPECT_TRUE(struck);
+    ASSERT_GE(diedAt, 0);
+    EXPECT_TRUE(level.isPlayerWin);
+    EXPECT_TRUE(level.BossTargetList.empty());
+    ASSERT_GE(captureShownAt, 0);
+    EXPECT_EQ(captureShownAt, removedAt) << "the capture area shows as the sunk body goes";
+    EXPECT_NEAR((captureShownAt - diedAt) * test::kFrame, 5.0f, 0.1f);
+    EXPECT_TRUE(level.isGameOver) << "and the hero walked into it";
+    for (int i = 0; i < 600; ++i) stepOne();
+    EXPECT_EQ(level.helpTxt->getComponentInChildren<px::Text>(true)->text, "THANK YOU!");
+    EXPECT_EQ(log.count(px::LogLevel::Error), 0);
+    px::storage().setDataDir("");
 }
 
 // From level 13 the chariot barracks can be built; once it stands it sends chariots, horse team and
