@@ -19,6 +19,7 @@ struct Options {
     std::string screenshot;    // PNG to write after the frames
     int width = 0, height = 0; // --size
     bool fullscreen = false;
+    bool mute = false;         // no sound this run, whatever the settings say
     float frameTime = 1.0f / 60.0f;
 };
 

@@ -1,6 +1,7 @@
 #include "app/Session.h"
 
 #include "game/Registration.h"
+#include "platform/audio/Audio.h"
 #include "platform/content/Dump.h"
 #include "platform/content/Registry.h"
 #include "platform/content/Resources.h"
@@ -15,6 +16,10 @@
 
 namespace app {
 
+namespace {
+const char* const kSettingsFile = "settings.json";
+}  // namespace
+
 std::string levelScenePath() { return px::resources().file("scenes/level"); }
 
 Session::Session() {
@@ -26,6 +31,9 @@ bool Session::start(const Options& options) {
     options_ = options;
     if (!options.dataDir.empty()) px::storage().setDataDir(options.dataDir);
     px::log().openFile(px::storage().dataDir());
+    px::audio().useSettings(px::storage().path(kSettingsFile));
+    if (options.mute) px::audio().setMuted(true);
+    px::audio().loopMusic("Theme");
     // A launch without --seed plays a game of its own; the seed is logged so that it can be replayed.
     const std::uint64_t seed =
         options.seed.value_or(static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));

@@ -46,12 +46,16 @@ int main(int argc, char** argv) {
     cli.add_option("--dump", o.dump, "write the scene as JSON here when the run ends")->check(app::nonEmptyName());
     cli.add_option("--size", size, "screen size WxH in pixels")->check(app::screenSize());
     cli.add_flag("--fullscreen", o.fullscreen, "fill the screen");
+    cli.add_flag("--mute", o.mute, "no sound this run (the mute button's setting stays as it is)");
 
     auto* save = cli.add_subcommand("save", "the save file");
     auto* saveShow = save->add_subcommand("show", "print the save file as JSON");
     auto* saveReset = save->add_subcommand("reset", "write the fresh-start record");
     save->require_subcommand(1);
     auto* events = cli.add_subcommand("events", "print the queued analytics events as JSON lines");
+    std::string soundsFolder;
+    auto* sounds = cli.add_subcommand("sounds", "write every sound and the music as WAV files into a folder");
+    sounds->add_option("folder", soundsFolder, "where the files go")->required()->check(app::nonEmptyName());
     for (auto* sub : {save, saveShow, saveReset, events}) sub->add_option("--data-dir", o.dataDir, "data folder")->check(app::nonEmptyName())->type_name("DIR");
     // The tools say themselves what they take, in place of CLI11's bare "not expected".
     for (auto* tool : {saveShow, saveReset, events}) tool->allow_extras();
@@ -64,6 +68,7 @@ int main(int argc, char** argv) {
     if (*saveShow) return app::saveShow(o);
     if (*saveReset) return app::saveReset(o);
     if (*events) return app::listEvents(o);
+    if (*sounds) return app::writeSounds(soundsFolder);
     if (o.headless) return runHeadless(o);
 #ifdef PHALANX_HAS_RENDER
     return app::runInWindow(o);

@@ -1,6 +1,7 @@
 #include "app/window/WindowModes.h"
 
 #include "app/Session.h"
+#include "platform/audio/Audio.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Input.h"
 #include "platform/core/Scene.h"
@@ -70,6 +71,8 @@ int runWindowed(const Options& options) {
         render::Renderer renderer(rendererOptions());
         if (!session.start(options)) return 2;
         px::log().info("window {}x{}, {}", wo.width, wo.height, window.glDescription());
+        // Only the window plays sound; the headless runner and screenshots stay silent.
+        px::audio().openDevice();
 
         std::optional<std::ofstream> record;
         if (!options.record.empty()) {
@@ -114,7 +117,9 @@ int runWindowed(const Options& options) {
 
             if (options.frames >= 0 && session.frame() >= options.frames) running = false;
         }
-        return session.finish() ? 0 : 1;
+        const bool finished = session.finish();
+        px::audio().closeDevice();
+        return finished ? 0 : 1;
     });
 }
 

@@ -1,0 +1,125 @@
+#pragma once
+// The audio room: game code asks for sounds by name (SoundBank.h lists them) and the room starts
+// voices at the end of the frame, through SDL_mixer when a sound device is open. Without a device
+// (the headless runner, tests, a machine with no audio) everything works the same and is silent.
+//
+// Several asks for one sound in one frame make one voice, so fifty sword hits landing together are
+// heard as one clash, not fifty. Pitch variation comes from the room's own random numbers, so sound
+// never changes what a seeded run does.
+#include "platform/core/Random.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace px {
+
+struct SoundInfo;
+class AudioCapture;
+class AudioDevice;
+
+// One voice as it was started: which sound, at what volume (0..1, before the master volume) and pitch.
+struct Voice {
+    std::string_view name;  // the catalogue's own, valid for the whole run
+    float volume;
+    float pitch;
+};
+
+class Audio {
+public:
+    Audio();
+    ~Audio();
+
+    // Asks for a sound this frame. volume 0..1 scales the sound's own level; pitch 1 plays it as made
+    // (2 is an octave up), and the sound's small random variation is added on top. An unknown name is
+    // one error line per name, never a failure.
+    void play(std::string_view name, float volume = 1, float pitch = 1);
+    // The pitch for step n (from 0) of a rising run, such as shields landing on a pile: up a major
+    // pentatonic scale, one step a shield, holding an octave and a fifth up.
+    static float risingPitch(int step);
+
+    // Loops the named sound as music from its start; the one already playing goes on undisturbed.
+    // An empty name stops the music.
+    void loopMusic(std::string_view name);
+    const std::string& music() const { return music_; }
+
+    // 0..1 over everything.
+    void setMasterVolume(float volume);
+    float masterVolume() const { return masterVolume_; }
+
+    // Muted, nothing new starts and the music pauses; asks are still counted by captures.
+    void setMuted(bool muted);
+    bool muted() const { return muted_; }
+    // Reads the mute switch from the settings file (a missing file means sound on) and keeps the file
+    // for toggleMute.
+    void useSettings(const std::string& file);
+    // Flips the mute switch and writes it to the settings file in use.
+    void toggleMute();
+
+    // Opens the sound device; only the windowed game does. Without one the game stays silent, and says
+    // so once in the log. Returns whether a device is open.
+    bool openDevice();
+    void closeDevice();
+    bool deviceOpen() const { return device_ != nullptr; }
+    // The open device, for tests that measure what it mixes.
+    AudioDevice* device() { return device_.get(); }
+
+    // Starts the voices asked for since the last flush. The audio system calls it at the end of every
+    // frame.
+    void flush();
+    // Back to the start: no music, sound on at full volume, no settings file, nothing asked. The device
+    // stays as it is.
+    void reset();
+
+    // Internal: captures register themselves here.
+    void attach(AudioCapture* capture);
+    void detach(AudioCapture* capture);
+
+private:
+    struct Ask {
+        const SoundInfo* sound;
+        float volume;
+        float pitch;
+    };
+    void start(const Ask& ask);
+
+    std::vector<Ask> asks_;
+    std::vector<std::string> unknownNames_;
+    std::vector<AudioCapture*> captures_;
+    std::unique_ptr<AudioDevice> device_;
+    Random random_;
+    std::string music_;
+    std::string settingsFile_;
+    float masterVolume_ = 1;
+    bool muted_ = false;
+    bool toldNoDevice_ = false;
+};
+
+Audio& audio();
+
+// Records, while it lives, every sound asked for and every voice started, for tests.
+class AudioCapture {
+public:
+    AudioCapture();
+    ~AudioCapture();
+    AudioCapture(const AudioCapture&) = delete;
+    AudioCapture& operator=(const AudioCapture&) = delete;
+
+    // Times the named sound was asked for.
+    int asked(std::string_view name) const;
+    // Voices of the named sound started (all voices without a name).
+    int voices(std::string_view name = {}) const;
+    const std::vector<Voice>& started() const { return started_; }
+    void clear();
+
+    // Internal: what the room reports.
+    void onAsk(std::string_view name) { asked_.emplace_back(name); }
+    void onVoice(const Voice& v) { started_.push_back(v); }
+
+private:
+    std::vector<std::string> asked_;
+    std::vector<Voice> started_;
+};
+
+}  // namespace px
