@@ -5,6 +5,7 @@ Rank0.png to Rank7.png are the rank insignia: the hero's rank shown at the rank 
 banner, and the badge above each allied soldier, which shows his barracks' rank. Rank 0 is a plain
 badge, ranks 1 to 3 add chevrons, 4 to 6 a star over 0 to 2 chevrons, and 7 is a laurel crown.
 SpearIcon.png and SwordIcon.png are the pictures on the weapon forges' crates.
+SoundOn.png and SoundOff.png are the HUD's mute button: a speaker with its sound waves, or crossed out.
 
 The shapes are polygons filled with 4 x 4 supersampling, so the script needs nothing beyond Python.
 Run it from the repository root after changing a shape; the PNG files are what the game loads.
@@ -23,6 +24,7 @@ DARK_RED = (122, 31, 26, 255)
 STEEL = (200, 208, 216, 255)
 WOOD = (139, 90, 43, 255)
 OUTLINE = (40, 24, 16, 255)
+IVORY = (248, 242, 228, 255)
 
 
 def write_png(path, pixels):
@@ -142,12 +144,37 @@ def sword_icon():
             (STEEL, rotated(blade, -40)), (GOLD, rotated(guard, -40)), (WOOD, rotated(grip, -40)), (GOLD, rotated(pommel, -40))]
 
 
+def arc(cx, cy, r_in, r_out, half_angle, n=24):
+    """A band of a ring round (cx, cy), opening to the right, from -half_angle to +half_angle degrees."""
+    a = math.radians(half_angle)
+    angles = [-a + 2 * a * k / n for k in range(n + 1)]
+    return [(cx + r_out * math.cos(t), cy + r_out * math.sin(t)) for t in angles] + \
+           [(cx + r_in * math.cos(t), cy + r_in * math.sin(t)) for t in reversed(angles)]
+
+
+def speaker():
+    return [(IVORY, [(-0.62, -0.2), (-0.36, -0.2), (-0.36, 0.2), (-0.62, 0.2)]),
+            (IVORY, [(-0.4, -0.2), (0.0, -0.55), (0.0, 0.55), (-0.4, 0.2)])]
+
+
+def sound_on():
+    return speaker() + [(IVORY, arc(0.02, 0, 0.22, 0.33, 45)), (IVORY, arc(0.02, 0, 0.46, 0.57, 50))]
+
+
+def sound_off():
+    bar = [(-0.32, -0.055), (0.32, -0.055), (0.32, 0.055), (-0.32, 0.055)]
+    return speaker() + [(IVORY, [(x + 0.42, y) for x, y in rotated(bar, 45)]),
+                        (IVORY, [(x + 0.42, y) for x, y in rotated(bar, -45)])]
+
+
 def main():
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "sprites")
     os.makedirs(root, exist_ok=True)
     sprites = {f"Rank{r}": badge(r) for r in range(8)}
     sprites["SpearIcon"] = spear_icon()
     sprites["SwordIcon"] = sword_icon()
+    sprites["SoundOn"] = sound_on()
+    sprites["SoundOff"] = sound_off()
     for name, layers in sprites.items():
         write_png(os.path.join(root, name + ".png"), render(layers))
 
