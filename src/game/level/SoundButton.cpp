@@ -21,6 +21,4 @@ void SoundButton::describe(px::Fields<SoundButton>& f) {
         .op("Toggle", &SoundButton::Toggle);
 }
 
-PX_REGISTER_COMPONENT(SoundButton);
-
 }  // namespace phalanx
