@@ -4,6 +4,7 @@
 #include "game/hero/CharacterHandler.h"
 #include "game/hero/ShieldStackHandler.h"
 #include "game/level/GameManager.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Scene.h"
 #include "platform/tween/Tweens.h"
 
@@ -45,6 +46,7 @@ void CharacterHandler::takeArmyShield(px::GameObject& shield) {
     shieldList.emplace_back(shield);
     playerShieldList.emplace_back(shield);
     gameManager->UpdatePlayerShield();
+    px::audio().playRising("ShieldPickup");
 }
 
 void CharacterHandler::takeEnemyShield(px::GameObject& shield) {
@@ -60,6 +62,7 @@ void CharacterHandler::takeEnemyShield(px::GameObject& shield) {
     shieldList.emplace_back(shield);
     enemyShieldList.emplace_back(shield);
     gameManager->UpdateEnemyShield();
+    px::audio().playRising("ShieldPickup");
 }
 
 void CharacterHandler::takeShieldPile(px::GameObject& pile) {
@@ -108,6 +111,7 @@ void CharacterHandler::takeShieldPile(px::GameObject& pile) {
                 }
                 if (flown->compareTag("ArmyShield")) gameManager->UpdatePlayerShield();
                 else gameManager->UpdateEnemyShield();
+                px::audio().playRising("ShieldPickup");
             });
         ++helmetCount;
         shieldList.push_back(entry);

@@ -9,6 +9,7 @@
 #include "game/level/UserData.h"
 #include "game/units/BossHandler.h"
 #include "platform/anim/Animator.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/gfx/MeshRenderer.h"
@@ -90,6 +91,7 @@ void GameManager::OpenCage() {
 }
 
 void GameManager::Invade() {
+    px::audio().play("CageOpen");
     px::tweens()
         .rotateLocal(*Cage, kCageOpenEuler, kCageOpenSeconds)
         .setEase(px::Ease::OutBack)
@@ -102,6 +104,7 @@ void GameManager::Invade() {
 
 void GameManager::showWinOverlay() {
     gameUI->setActive(false);
+    px::audio().play("Win");
 
     px::GameObject* overlay = winPanel->parent();
     if (!overlay) throw px::MissingReference("the win panel has no parent panel to slide in");

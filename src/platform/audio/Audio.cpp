@@ -4,6 +4,7 @@
 #include "platform/audio/AudioSettings.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 #include "platform/services/Log.h"
 
 #include <algorithm>
@@ -25,7 +26,7 @@ public:
 
 }  // namespace
 
-Audio::Audio() : random_(kVariationSeed) { asks_.reserve(32); }
+Audio::Audio() : runs_(soundCatalogue().size()), random_(kVariationSeed) { asks_.reserve(32); }
 Audio::~Audio() = default;
 
 void Audio::play(std::string_view name, float volume, float pitch) {
@@ -46,6 +47,17 @@ void Audio::play(std::string_view name, float volume, float pitch) {
         return;
     }
     asks_.push_back({sound, volume, pitch});
+}
+
+void Audio::playRising(std::string_view name, float volume) {
+    const SoundInfo* sound = findSound(name);
+    if (!sound) return play(name, volume);
+    Run& run = runs_[static_cast<size_t>(sound - soundCatalogue().data())];
+    const double now = time().time;
+    const double gap = now - run.lastAsk;
+    run.step = run.lastAsk >= 0 && gap >= 0 && gap < kRunGapSeconds ? run.step + 1 : 0;
+    run.lastAsk = now;
+    play(name, volume, risingPitch(run.step));
 }
 
 float Audio::risingPitch(int step) {
@@ -125,6 +137,7 @@ void Audio::start(const Ask& ask) {
 
 void Audio::reset() {
     asks_.clear();
+    runs_.assign(runs_.size(), Run{});
     unknownNames_.clear();
     loopMusic("");
     setMasterVolume(1);

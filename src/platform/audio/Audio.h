@@ -35,8 +35,13 @@ public:
     // (2 is an octave up), and the sound's small random variation is added on top. An unknown name is
     // one error line per name, never a failure.
     void play(std::string_view name, float volume = 1, float pitch = 1);
-    // The pitch for step n (from 0) of a rising run, such as shields landing on a pile: up a major
-    // pentatonic scale, one step a shield, holding an octave and a fifth up.
+    // Asks for a sound one step up a rising run (risingPitch) when its last such ask was less than
+    // kRunGapSeconds of game time ago, else at the run's first step: shields landing one after another
+    // on the hero's back climb a scale, and the next pile starts again at the bottom.
+    void playRising(std::string_view name, float volume = 1);
+    static constexpr double kRunGapSeconds = 0.6;
+    // The pitch for step n (from 0) of a rising run: up a major pentatonic scale, holding an octave and
+    // a fifth up.
     static float risingPitch(int step);
 
     // Loops the named sound as music from its start; the one already playing goes on undisturbed.
@@ -84,7 +89,13 @@ private:
     };
     void start(const Ask& ask);
 
+    struct Run {
+        double lastAsk = -1;
+        int step = 0;
+    };
+
     std::vector<Ask> asks_;
+    std::vector<Run> runs_;  // by catalogue index
     std::vector<std::string> unknownNames_;
     std::vector<AudioCapture*> captures_;
     std::unique_ptr<AudioDevice> device_;

@@ -76,6 +76,21 @@ TEST_F(AudioTest, RisingPitchClimbsAScaleAndHoldsAtTheTop) {
     EXPECT_FLOAT_EQ(px::Audio::risingPitch(40), px::Audio::risingPitch(8));
 }
 
+TEST_F(AudioTest, ARisingRunClimbsWhileAsksFollowCloselyAndStartsAgainAfterAPause) {
+    for (int i = 0; i < 4; ++i) {
+        px::audio().playRising("ShieldPickup");
+        test::step(6);  // a tenth of a second apart
+    }
+    test::step(60);  // a second's pause: the next pile
+    px::audio().playRising("ShieldPickup");
+    test::step();
+    ASSERT_EQ(captured_.voices("ShieldPickup"), 5);
+    const auto& v = captured_.started();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(v[static_cast<size_t>(i)].pitch, px::Audio::risingPitch(i), 0.021f * px::Audio::risingPitch(i)) << i;
+    EXPECT_NEAR(v[4].pitch, 1.0f, 0.021f);
+}
+
 TEST_F(AudioTest, AnUnknownNameIsOneErrorLineAndNoVoice) {
     for (int i = 0; i < 3; ++i) px::audio().play("Kazoo");
     px::audio().loopMusic("Polka");
