@@ -124,12 +124,14 @@ void AudioDevice::loopMusic(const SoundInfo* sound) {
     if (!c) return;
     Mix_Volume(kMusicChannel, mixerVolume(sound->volume));
     Mix_PlayChannel(kMusicChannel, c, -1);
+    if (muted_) Mix_Pause(kMusicChannel);
     musicSound_ = index;
 }
 
 void AudioDevice::setMasterVolume(float volume) { Mix_MasterVolume(mixerVolume(volume)); }
 
 void AudioDevice::setMuted(bool muted) {
+    muted_ = muted;
     if (!muted) {
         Mix_Resume(kMusicChannel);
         return;

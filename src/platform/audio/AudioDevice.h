@@ -61,6 +61,7 @@ private:
     std::array<unsigned long long, kChannels> startedAt_{};
     unsigned long long starts_ = 0;
     int musicSound_ = -1;
+    bool muted_ = false;
     std::atomic<unsigned long long> framesMixed_{0};
     std::atomic<int> peak_{0};
     std::atomic<double> sumSquares_{0};

@@ -188,6 +188,12 @@ TEST_F(AudioTest, WithoutADeviceTheGameIsSilentAndSaysSoOnce) {
 
 // SDL's dummy driver mixes on its own thread in real time, as a sound card would, and throws the
 // result away; what the mixer puts out is measured on the way.
+void waitForMixedSeconds(double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (px::audio().device()->mixed().seconds < seconds && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
 TEST_F(AudioTest, AnOpenDeviceMixesTheMusicAndEffects) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     px::audio().loopMusic("Theme");
@@ -196,9 +202,7 @@ TEST_F(AudioTest, AnOpenDeviceMixesTheMusicAndEffects) {
     for (int i = 0; i < 50; ++i) px::audio().play("SwordHit");
     test::step();
 
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (px::audio().device()->mixed().seconds < 0.3 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    waitForMixedSeconds(0.3);
     const px::MixedLevel level = px::audio().device()->mixed();
     EXPECT_GE(level.seconds, 0.3);
     EXPECT_GT(level.rms, 0.01f);
@@ -209,6 +213,18 @@ TEST_F(AudioTest, AnOpenDeviceMixesTheMusicAndEffects) {
     px::audio().closeDevice();
     EXPECT_FALSE(px::audio().deviceOpen());
     EXPECT_EQ(logged_.count(LogLevel::Info, "s mixed, peak"), 1);
+}
+
+TEST_F(AudioTest, MutedAnOpenDeviceMixesSilenceWhateverStarts) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    px::audio().setMuted(true);
+    ASSERT_TRUE(px::audio().openDevice());
+    px::audio().loopMusic("Theme");
+    px::audio().play("Win");
+    test::step();
+    waitForMixedSeconds(0.3);
+    EXPECT_GE(px::audio().device()->mixed().seconds, 0.3);
+    EXPECT_EQ(px::audio().device()->mixed().peak, 0);
 }
 
 }  // namespace
