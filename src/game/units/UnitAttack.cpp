@@ -1,5 +1,6 @@
 #include "game/units/UnitAttack.h"
 
+#include "platform/audio/Audio.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
@@ -20,6 +21,7 @@ void runAttackTimer(float& timeAttack, float throwTime, bool& hasAttacked, std::
 
 px::GameObject& throwSpear(const px::Template& prefab, px::Vec3 from, px::Quat rotation, px::Vec3 target, px::Vec3 throwerForward) {
     px::GameObject& spear = px::instantiate(prefab, from, rotation);
+    px::audio().play("SpearThrow");
     const px::Vec3 landing = target + throwerForward * kSpearOvershoot - px::Vec3::up() * kSpearSinkDepth;
     // Each spear clears itself away: a later throw never takes an earlier spear's place here.
     px::Ref<px::GameObject> self(spear);

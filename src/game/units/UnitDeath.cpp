@@ -1,5 +1,6 @@
 #include "game/units/UnitDeath.h"
 
+#include "platform/audio/Audio.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
@@ -51,6 +52,7 @@ void dropShield(px::GameObject& shield, std::string pickupTag) {
 }
 
 void sinkAndRemove(px::GameObject& unit, std::function<void()> whenSunk) {
+    px::audio().play("Death");
     px::Ref<px::GameObject> self(unit);
     px::tweens().moveLocalY(unit, kSinkDepth, kSinkSeconds).setDelay(kSinkDelaySeconds).onComplete([self, whenSunk = std::move(whenSunk)] {
         if (whenSunk) whenSunk();
