@@ -52,7 +52,7 @@ private:
 TEST(Readme, TheExampleCommandsRunAsWritten) {
     const std::string scratch = test::tempDir("readme");
     const auto commands = exampleCommands(test::readFile(kSource + "/README.md"));
-    ASSERT_EQ(commands.size(), 6u) << "the README's example block changed; this check reads it";
+    ASSERT_EQ(commands.size(), 7u) << "the README's example block changed; this check reads it";
     ScopedEnvironment data("PHALANX_DATA_DIR", scratch + "/data");
     // The screenshot example says it needs no display.
     ScopedEnvironment display("DISPLAY", std::nullopt);
@@ -66,6 +66,7 @@ TEST(Readme, TheExampleCommandsRunAsWritten) {
     }
     EXPECT_FALSE(test::readFile(scratch + "/out.json").empty());
     EXPECT_FALSE(test::readFile(scratch + "/shot.png").empty());
+    EXPECT_FALSE(test::readFile(scratch + "/sounds/Theme.wav").empty());
 }
 
 }  // namespace
