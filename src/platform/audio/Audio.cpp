@@ -3,7 +3,6 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSettings.h"
 #include "platform/audio/SoundBank.h"
-#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/services/Log.h"
 
@@ -16,13 +15,12 @@ namespace px {
 namespace {
 
 constexpr std::uint64_t kVariationSeed = 0x50484c58;  // the room's own, apart from the game's random numbers
-constexpr int kAudioSystemOrder = 1100;               // after every other room: the frame's asks are all in
 
-// Starts the frame's voices once the frame's work is done.
-class AudioSystem : public System {
-public:
-    void endFrame() override { audio().flush(); }
-};
+// Every capture alive, whichever engine reports to it: a test's capture may be made before its engine.
+std::vector<AudioCapture*>& captures() {
+    static auto* list = new std::vector<AudioCapture*>;
+    return *list;
+}
 
 }  // namespace
 
@@ -30,7 +28,7 @@ Audio::Audio() : runs_(soundCatalogue().size()), random_(kVariationSeed) { asks_
 Audio::~Audio() = default;
 
 void Audio::play(std::string_view name, float volume, float pitch) {
-    for (AudioCapture* c : captures_) c->onAsk(name);
+    for (AudioCapture* c : captures()) c->onAsk(name);
     const SoundInfo* sound = findSound(name);
     if (!sound) {
         if (std::find(unknownNames_.begin(), unknownNames_.end(), name) == unknownNames_.end()) {
@@ -131,41 +129,12 @@ void Audio::start(const Ask& ask) {
     float pitch = ask.pitch;
     if (const float v = ask.sound->pitchVariation; v > 0) pitch *= 1.0f + random_.range(-v, v);
     const Voice voice{ask.sound->name, std::clamp(ask.volume, 0.0f, 1.0f), pitch};
-    for (AudioCapture* c : captures_) c->onVoice(voice);
+    for (AudioCapture* c : captures()) c->onVoice(voice);
     if (device_) device_->start(*ask.sound, voice.volume, voice.pitch);
 }
 
-void Audio::reset() {
-    asks_.clear();
-    runs_.assign(runs_.size(), Run{});
-    unknownNames_.clear();
-    loopMusic("");
-    setMasterVolume(1);
-    setMuted(false);
-    settingsFile_.clear();
-    random_.setSeed(kVariationSeed);
-    toldNoDevice_ = false;
-}
-
-void Audio::attach(AudioCapture* capture) { captures_.push_back(capture); }
-void Audio::detach(AudioCapture* capture) { captures_.erase(std::remove(captures_.begin(), captures_.end(), capture), captures_.end()); }
-
-Audio& audio() {
-    // Never destroyed, like the scene: at exit other rooms may still reach it. The app closes the device.
-    static Audio* instance = [] {
-        static AudioSystem system;
-        scene().addSystem(&system, kAudioSystemOrder);
-        return new Audio;
-    }();
-    return *instance;
-}
-
-namespace {
-[[maybe_unused]] const bool kJoinedFrame = (audio(), true);
-}  // namespace
-
-AudioCapture::AudioCapture() { audio().attach(this); }
-AudioCapture::~AudioCapture() { audio().detach(this); }
+AudioCapture::AudioCapture() { captures().push_back(this); }
+AudioCapture::~AudioCapture() { std::erase(captures(), this); }
 
 int AudioCapture::asked(std::string_view name) const {
     return static_cast<int>(std::count(asked_.begin(), asked_.end(), name));

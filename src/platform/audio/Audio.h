@@ -1,6 +1,7 @@
 #pragma once
-// The audio room: game code asks for sounds by name (SoundBank.h lists them) and the room starts
-// voices at the end of the frame, through SDL_mixer when a sound device is open. Without a device
+// The audio room, one of the engine's systems: game code asks for sounds by name (SoundBank.h lists
+// them) and the room starts voices in the frame's audio step, through SDL_mixer when a sound device is
+// open. Without a device
 // (the headless runner, tests, a machine with no audio) everything works the same and is silent.
 //
 // Several asks for one sound in one frame make one voice, so fifty sword hits landing together are
@@ -16,7 +17,6 @@
 namespace px {
 
 struct SoundInfo;
-class AudioCapture;
 class AudioDevice;
 
 // One voice as it was started: which sound, at what volume (0..1, before the master volume) and pitch.
@@ -70,17 +70,9 @@ public:
     // The open device, for tests that measure what it mixes.
     AudioDevice* device() { return device_.get(); }
 
-    // Starts the voices asked for since the last flush. The audio system calls it at the end of every
-    // frame.
+    // Starts the voices asked for since the last flush; the engine's frame calls it once every sound
+    // of the frame has been asked for.
     void flush();
-    // Back to the start: no music, sound on at full volume, no settings file, nothing asked. The device
-    // stays as it is.
-    void reset();
-
-    // Internal: captures register themselves here.
-    void attach(AudioCapture* capture);
-    void detach(AudioCapture* capture);
-
 private:
     struct Ask {
         const SoundInfo* sound;
@@ -97,7 +89,6 @@ private:
     std::vector<Ask> asks_;
     std::vector<Run> runs_;  // by catalogue index
     std::vector<std::string> unknownNames_;
-    std::vector<AudioCapture*> captures_;
     std::unique_ptr<AudioDevice> device_;
     Random random_;
     std::string music_;
@@ -107,9 +98,10 @@ private:
     bool toldNoDevice_ = false;
 };
 
+// The current engine's audio room.
 Audio& audio();
 
-// Records, while it lives, every sound asked for and every voice started, for tests.
+// Records, while it lives, every sound asked for and every voice started in any engine, for tests.
 class AudioCapture {
 public:
     AudioCapture();

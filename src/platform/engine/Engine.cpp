@@ -1,6 +1,7 @@
 #include "platform/engine/Engine.h"
 
 #include "platform/anim/AnimatorSystem.h"
+#include "platform/audio/Audio.h"
 #include "platform/content/Registry.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Input.h"
@@ -40,7 +41,7 @@ const Engine::Step Engine::kFrame[] = {
     {"effects", &Engine::stepEffects},      // after the animators, so an effect a clip event plays emits now
     {"lateUpdate", &Engine::lateUpdate},
     {"destruction", &Engine::destruction},  // what was destroyed, and is due, goes
-    // The audio room takes its step here, once every sound of the frame has been asked for.
+    {"audio", &Engine::stepAudio},          // voices start for the sounds the frame asked for, one per sound
     {"services", &Engine::services},        // the analytics client sends what is due
     {"end", &Engine::endFrame},             // the frame is counted; a scene load asked for during it happens
 };
@@ -97,6 +98,7 @@ Engine::Engine() {
     effects_ = std::make_unique<EffectsSystem>();
     social_ = std::make_unique<Social>();
     view_ = std::make_unique<View>();
+    audio_ = std::make_unique<Audio>();
     listener_ = std::make_unique<Listener>(*this);
     scene_ = std::make_unique<Scene>(*listener_);
 }
@@ -171,6 +173,8 @@ void Engine::lateUpdate() { scene_->runLateUpdate(); }
 
 void Engine::destruction() { scene_->destroyPending(); }
 
+void Engine::stepAudio() { audio_->flush(); }
+
 void Engine::services() {
     if (Analytics* a = analyticsIfOpen()) a->tick(time_->unscaledDeltaTime);
 }
@@ -195,5 +199,6 @@ Navigation& navigation() { return engine().navigation(); }
 EffectsSystem& effects() { return engine().effects(); }
 Social& social() { return engine().social(); }
 View& view() { return engine().view(); }
+Audio& audio() { return engine().audio(); }
 
 }  // namespace px

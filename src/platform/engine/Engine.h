@@ -22,6 +22,7 @@
 namespace px {
 
 class AnimatorSystem;
+class Audio;
 class EffectsSystem;
 class Input;
 class Navigation;
@@ -64,6 +65,7 @@ public:
     EffectsSystem& effects() { return *effects_; }
     Social& social() { return *social_; }
     View& view() { return *view_; }
+    Audio& audio() { return *audio_; }
 
 private:
     struct Step;
@@ -81,6 +83,7 @@ private:
     void stepEffects();
     void lateUpdate();
     void destruction();
+    void stepAudio();
     void services();
     void endFrame();
 
@@ -98,6 +101,7 @@ private:
     std::unique_ptr<EffectsSystem> effects_;
     std::unique_ptr<Social> social_;
     std::unique_ptr<View> view_;
+    std::unique_ptr<Audio> audio_;
     std::unique_ptr<Listener> listener_;
     std::unique_ptr<Scene> scene_;
 

@@ -57,7 +57,7 @@ protected:
 TEST_F(SoundButtonTest, ATapSwitchesSoundOffAndBackOnAndTheSettingsFileKeepsIt) {
     for (px::Vec2 screen : kScreens) {
         SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
-        px::audio().reset();
+        test::resetEngine();
         test::writeFile(settings_, R"({"muted": false})");
         start(screen);
         const px::Vec3 heroAt = px::scene().find("Player")->transform().position();

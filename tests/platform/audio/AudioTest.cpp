@@ -22,7 +22,6 @@ protected:
     }
     void TearDown() override {
         px::audio().closeDevice();
-        px::audio().reset();
         ::unsetenv("SDL_AUDIODRIVER");
         px::log().setConsole(true);
     }
@@ -131,13 +130,13 @@ TEST_F(AudioTest, TheMuteSwitchIsKeptInTheSettingsFile) {
     EXPECT_TRUE(px::audio().muted());
     EXPECT_EQ(nlohmann::json::parse(test::readFile(file)), nlohmann::json({{"muted", true}}));
 
-    px::audio().reset();
+    test::resetEngine();  // the next start
     px::audio().useSettings(file);
     EXPECT_TRUE(px::audio().muted()) << "the next run starts muted";
 
     px::audio().toggleMute();
     EXPECT_FALSE(px::audio().muted());
-    px::audio().reset();
+    test::resetEngine();  // the next start
     px::audio().useSettings(file);
     EXPECT_FALSE(px::audio().muted());
 }

@@ -1,6 +1,8 @@
 // One frame runs its steps in the engine's one order, and each kind of callback comes in its own step:
 // pointer handlers and the social layer's answers in the input, fixedUpdate and trigger events in the
-// fixed steps, then update, routines, tweens, clip events, lateUpdate and onDestroy.
+// fixed steps, then update, routines, tweens, clip events, lateUpdate and onDestroy, and the voices of
+// the sounds asked for during the frame start after all of them.
+#include "platform/audio/Audio.h"
 #include "platform/content/Registry.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Input.h"
@@ -33,7 +35,10 @@ public:
     void fixedUpdate() override { seen.push_back("fixedUpdate"); }
     void onTriggerStay(px::Collider&) override { seen.push_back("trigger stay"); }
     void update() override { seen.push_back("update"); }
-    void lateUpdate() override { seen.push_back("lateUpdate"); }
+    void lateUpdate() override {
+        seen.push_back("lateUpdate");
+        px::audio().play("Click");
+    }
     void Clip() { seen.push_back("clip event"); }
     static void describe(px::Fields<FrameProbe>& f) { f.op("Clip", &FrameProbe::Clip); }
 
@@ -74,21 +79,27 @@ TEST(FrameOrder, EveryStepAndItsCallbacksComeInTheEnginesOrder) {
 
     seen.clear();
     std::vector<std::string> steps;
+    px::AudioCapture captured;
+    int voicesBeforeAudio = -1, voicesAfterAudio = -1;
     px::engine().observeSteps([&](std::string_view step) {
         steps.emplace_back(step);
         seen.push_back('[' + steps.back() + ']');
+        if (step == "audio") voicesBeforeAudio = captured.voices();
+        if (step == "services") voicesAfterAudio = captured.voices();
     });
     px::input().push({px::PointerEvent::Type::Down, {540, 960}, 0});
     test::step(1, kStep);
     px::engine().observeSteps(nullptr);
 
     EXPECT_EQ(steps, (std::vector<std::string>{"time", "input", "fixed steps", "update", "navigation", "routines", "tweens",
-                                               "animators", "effects", "lateUpdate", "destruction", "services", "end"}));
+                                               "animators", "effects", "lateUpdate", "destruction", "audio", "services", "end"}));
     EXPECT_EQ(seen, (std::vector<std::string>{
                         "[time]", "[input]", "pointer down", "social answer", "[fixed steps]", "fixedUpdate", "trigger stay",
                         "[update]", "update", "[navigation]", "[routines]", "routine", "[tweens]", "tween update",
                         "[animators]", "clip event", "[effects]", "[lateUpdate]", "lateUpdate", "[destruction]", "onDestroy",
-                        "[services]", "[end]"}));
+                        "[audio]", "[services]", "[end]"}));
+    EXPECT_EQ(voicesBeforeAudio, 0);
+    EXPECT_EQ(voicesAfterAudio, 1) << "the sound asked for in lateUpdate starts in this frame's audio step";
 }
 
 }  // namespace
