@@ -1,6 +1,7 @@
 // Loading scenes and templates: field values, references by path, template instances with overrides,
 // internal references remapped per instance, and one clear message for each kind of broken content.
 #include "platform/content/Dump.h"
+#include "platform/content/Operations.h"
 #include "platform/content/Registry.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Scene.h"
@@ -88,9 +89,13 @@ TEST_F(LoaderTest, FieldsOfEveryKindAndReferencesByPath) {
     EXPECT_EQ(h->list[1]->name, "C");
     EXPECT_EQ(h->spawn.path(), "templates/Unit");
     EXPECT_NEAR(a->transform().eulerAngles().y, 90, 1e-3);
-    EXPECT_TRUE(px::registry().invoke(*a, "Holder.Press"));
-    EXPECT_TRUE(px::registry().invoke(*a, "Press"));
-    EXPECT_FALSE(px::registry().invoke(*a, "Holder.Missing"));
+    for (const char* operation : {"Holder.Press", "Press"}) {
+        auto offers = px::operationsOffered(*a, operation);
+        ASSERT_EQ(offers.size(), 1u) << operation;
+        offers.front()();
+    }
+    EXPECT_TRUE(px::operationsOffered(*a, "Holder.Missing").empty());
+    EXPECT_TRUE(px::operationsOffered(*a, "Body.Press").empty()) << "another type's name reaches nothing";
     EXPECT_EQ(h->pressed, 2);
 }
 

@@ -184,6 +184,21 @@ TEST_F(UiInputTest, AButtonBoundToAnOperationNobodyOffersSaysSo) {
     EXPECT_EQ(log.count(px::LogLevel::Error, "HUD/AttackBtn (Button) onClick: no component of \"GameManager\" offers \"GameManager.NextLevel\""), 1);
 }
 
+TEST_F(UiInputTest, AButtonCallsOnlyTheFirstComponentThatOffersItsOperation) {
+    auto& second = px::scene().find("GameManager")->addComponent<ClickTarget>();
+    for (const char* operation : {"ClickTarget.Attack", "Attack"}) {
+        SCOPED_TRACE(operation);
+        px::scene().find("AttackBtn")->getComponent<px::Button>()->onClick = operation;
+        target_->attacks.clear();
+        replay(R"({"frame": 0, "type": "down", "x": 890, "y": 140}
+{"frame": 1, "type": "up", "x": 890, "y": 140}
+)",
+               3);
+        EXPECT_EQ(target_->attacks.size(), 1u);
+        EXPECT_TRUE(second.attacks.empty());
+    }
+}
+
 TEST_F(UiInputTest, AButtonPassesItsArgumentAndAWrongOneIsBrokenContent) {
     auto button = px::scene().find("AttackBtn")->getComponent<px::Button>();
     button->onClick = "ClickTarget.Toggle";

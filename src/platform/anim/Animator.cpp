@@ -1,11 +1,11 @@
 #include "platform/anim/Animator.h"
 
 #include "platform/anim/AnimatorSystem.h"
+#include "platform/content/Operations.h"
 #include "platform/core/Scene.h"
 #include "platform/services/Log.h"
 
 #include <cmath>
-#include <typeindex>
 
 namespace px {
 
@@ -240,30 +240,16 @@ bool Animator::fireEvents(const AnimationClip& clip, float from, float to, bool 
     return true;
 }
 
-// Calls the operation on every component of the object that registered it ("Op" on any type, "Type.Op"
-// on that type only), each inside the callback guard.
+// A clip event calls the operation on every component of the object that offers it, each inside the guard.
 void Animator::callOperation(const AnimationClip& clip, const std::string& operation) {
-    std::string_view type, name = operation;
-    if (auto dot = name.find('.'); dot != std::string_view::npos) {
-        type = name.substr(0, dot);
-        name = name.substr(dot + 1);
-    }
-    std::vector<Ref<Behaviour>> components;
-    for (auto& c : gameObject().components()) components.emplace_back(c.get());
-    const std::string callback = "clip event " + operation;
-    bool offered = false;
-    for (auto& r : components) {
-        Behaviour* c = r.get();
-        if (!c) continue;
-        const TypeInfo* info = c->typeInfo();
-        if (!info || (!type.empty() && info->name != type)) continue;
-        auto op = info->operations.find(name);
-        if (op == info->operations.end()) continue;
-        offered = true;
-        guarded(c, callback.c_str(), [&] { op->second(*c, nullptr); });
-    }
-    if (!offered)
+    const auto offers = operationsOffered(gameObject(), operation);
+    if (offers.empty()) {
         reportOnce("operation " + operation, "clip \"" + clip.name + "\" calls \"" + operation + "\", which no component of this object offers");
+        return;
+    }
+    const std::string callback = "clip event " + operation;
+    for (const OfferedOperation& offer : offers)
+        if (Behaviour* c = offer.component.get()) guarded(c, callback.c_str(), [&] { offer(); });
 }
 
 std::vector<PoseValue> Animator::pose() const {

@@ -28,21 +28,4 @@ std::vector<const TypeInfo*> Registry::all() const {
     return out;
 }
 
-bool Registry::invoke(GameObject& object, std::string_view operation, const Json& argument) const {
-    std::string_view type, name = operation;
-    if (auto dot = operation.find('.'); dot != std::string_view::npos) {
-        type = operation.substr(0, dot);
-        name = operation.substr(dot + 1);
-    }
-    for (auto& c : object.components()) {
-        const TypeInfo* info = c->typeInfo();
-        if (!info || (!type.empty() && info->name != type)) continue;
-        auto it = info->operations.find(name);
-        if (it == info->operations.end()) continue;
-        it->second(*c, argument);
-        return true;
-    }
-    return false;
-}
-
 }  // namespace px

@@ -31,13 +31,16 @@ struct FieldInfo {
     std::function<nlohmann::ordered_json(const Behaviour&)> write;
 };
 
+// An operation callable by name (see Operations.h), with the argument its caller gives (null for none).
+using Operation = std::function<void(Behaviour&, const Json&)>;
+
 struct TypeInfo {
     std::string name;
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Behaviour>()> create;
     std::vector<FieldInfo> fields;
-    // Operations by name; the argument is the JSON value a button or caller gives (null for none).
-    std::map<std::string, std::function<void(Behaviour&, const Json&)>, std::less<>> operations;
+    // Operations by name.
+    std::map<std::string, Operation, std::less<>> operations;
     unsigned phases = 0;  // which per-frame phases the type overrides
 
     const FieldInfo* field(std::string_view n) const {
@@ -103,10 +106,6 @@ public:
     const TypeInfo* find(std::string_view name) const;
     const TypeInfo* find(std::type_index type) const;
     std::vector<const TypeInfo*> all() const;
-
-    // Runs the operation "Type.Name" (or plain "Name") on the first matching component of the object,
-    // with the given argument for an operation that takes one. Returns false when no component offers it.
-    bool invoke(GameObject& object, std::string_view operation, const Json& argument = nullptr) const;
 
 private:
     const TypeInfo& insert(std::unique_ptr<TypeInfo> info);

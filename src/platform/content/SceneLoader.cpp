@@ -132,8 +132,7 @@ private:
             if (!fields.is_object()) ctx.fail("expected the component's fields as an object");
             Behaviour* c = nullptr;
             for (auto& existing : o.components()) {
-                const Behaviour& candidate = *existing;
-                if (std::type_index(typeid(candidate)) == info->type) {
+                if (existing->typeInfo() == info) {
                     c = existing.get();
                     break;
                 }

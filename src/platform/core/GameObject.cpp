@@ -34,13 +34,16 @@ std::string GameObject::path() const {
 Behaviour& GameObject::addComponent(const TypeInfo& type) {
     auto c = type.create();
     Behaviour& ref = *c;
-    attach(std::move(c), type.phases);
+    attach(std::move(c), type.phases, &type);
     return ref;
 }
 
-void GameObject::attach(std::unique_ptr<Behaviour> c, unsigned phases) {
+void GameObject::attach(std::unique_ptr<Behaviour> c, unsigned phases, const TypeInfo* type) {
     c->owner_ = this;
     c->phases_ = phases;
+    // Looked up once here and kept: the loader, the dump and operations by name read it from the component.
+    const Behaviour& made = *c;
+    c->type_ = type ? type : registry().find(std::type_index(typeid(made)));
     Behaviour& b = *c;
     components_.push_back(std::move(c));
     scene_.registerBehaviour(b);

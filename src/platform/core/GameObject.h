@@ -95,7 +95,7 @@ public:
 private:
     friend class Scene;
     friend class Transform;
-    void attach(std::unique_ptr<Behaviour> c, unsigned phases);
+    void attach(std::unique_ptr<Behaviour> c, unsigned phases, const TypeInfo* type = nullptr);
     void refreshActive(bool parentActive);
 
     Scene& scene_;

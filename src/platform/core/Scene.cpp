@@ -1,7 +1,6 @@
 #include "platform/core/Scene.h"
 
 #include "platform/content/LoadContext.h"
-#include "platform/content/Registry.h"
 #include "platform/core/Input.h"
 #include "platform/services/Log.h"
 
@@ -94,7 +93,6 @@ void Scene::reparent(GameObject& object, GameObject* parent) {
 
 void Scene::registerBehaviour(Behaviour& b) {
     b.order_ = nextOrder_++;
-    b.type_ = registry().find(std::type_index(typeid(b)));
     all_.push_back(&b);
     if (b.phases_ & PhaseFixedUpdate) fixed_.push_back(&b);
     if (b.phases_ & PhaseUpdate) update_.push_back(&b);

@@ -1,6 +1,6 @@
 #include "platform/ui/UiSystem.h"
 
-#include "platform/content/Registry.h"
+#include "platform/content/Operations.h"
 #include "platform/services/Log.h"
 
 #include <algorithm>
@@ -54,11 +54,14 @@ void click(Button& button) {
         return;
     }
     GameObject& target = button.target ? *button.target : button.gameObject();
-    bool offered = true;
-    guarded(&button, "onClick", [&] { offered = registry().invoke(target, button.onClick, button.argument); });
-    if (!offered)
+    auto offers = operationsOffered(target, button.onClick);
+    if (offers.empty()) {
         log().error("{} (Button) onClick: no component of \"{}\" offers \"{}\"", button.gameObject().path(), target.path(),
                     button.onClick);
+        return;
+    }
+    // A button calls the first component that offers its operation.
+    guarded(&button, "onClick", [&] { offers.front()(button.argument); });
 }
 
 }  // namespace
