@@ -32,6 +32,17 @@ TEST(Headless, RunsASceneAndDumpsItsObjects) {
     EXPECT_EQ(dump["objects"][3]["tag"], "SpearCrate");
 }
 
+TEST(Headless, FindsTheGamesAssetsFromItsBuildTreeWithoutASetting) {
+    const std::string dir = test::tempDir("assets-found");
+    test::ScopedEnvironment assets("PHALANX_ASSETS", std::nullopt);
+    auto r = test::runPhalanx({"--headless", "--frames", "2", "--data-dir", dir, "--dump", dir + "/out.json"}, "/");
+    ASSERT_EQ(r.status, 0) << r.output;
+    auto dump = nlohmann::json::parse(test::readFile(dir + "/out.json"));
+    bool hasHero = false;
+    for (auto& o : dump["objects"]) hasHero = hasHero || o["path"] == "Player";
+    EXPECT_TRUE(hasHero) << "the level scene was loaded";
+}
+
 TEST(Headless, TheSameSeedAndInputGiveTheSameDump) {
     std::string dir = test::tempDir("determinism");
     test::writeFile(dir + "/input.jsonl", "{\"frame\": 3, \"type\": \"down\", \"x\": 540, \"y\": 400}\n"

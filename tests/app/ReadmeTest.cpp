@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -14,7 +13,7 @@
 
 namespace {
 
-const std::string kSource = std::string(PHALANX_TEST_FIXTURES) + "/../..";
+const std::string kSource = test::sourceFolder();
 
 // The commands of the README's "Running without a window" block, as argument lists without the program.
 std::vector<std::vector<std::string>> exampleCommands(const std::string& readme) {
@@ -31,37 +30,21 @@ std::vector<std::vector<std::string>> exampleCommands(const std::string& readme)
     return commands;
 }
 
-// Sets an environment variable for the scope, or unsets it with no value.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) ::setenv(name, value->c_str(), 1);
-        else ::unsetenv(name);
-    }
-    ~ScopedEnvironment() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
 TEST(Readme, TheExampleCommandsRunAsWritten) {
     const std::string scratch = test::tempDir("readme");
     const auto commands = exampleCommands(test::readFile(kSource + "/README.md"));
     ASSERT_EQ(commands.size(), 7u) << "the README's example block changed; this check reads it";
-    ScopedEnvironment data("PHALANX_DATA_DIR", scratch + "/data");
+    test::ScopedEnvironment data("PHALANX_DATA_DIR", scratch + "/data");
     // The screenshot example says it needs no display.
-    ScopedEnvironment display("DISPLAY", std::nullopt);
+    test::ScopedEnvironment display("DISPLAY", std::nullopt);
+    // Run as written, from the source folder with no setting: the game finds its assets on its own.
+    test::ScopedEnvironment assets("PHALANX_ASSETS", std::nullopt);
     for (std::vector<std::string> args : commands) {
         for (std::string& arg : args) {
             if (arg.rfind("/tmp/phalanx", 0) == 0) arg = scratch + arg.substr(12);
             else if (arg.rfind("tests/", 0) == 0) arg = kSource + "/" + arg;
         }
-        auto r = test::runPhalanx(args);
+        auto r = test::runPhalanx(args, kSource);
         EXPECT_EQ(r.status, 0) << testing::PrintToString(args) << "\n" << r.output;
     }
     EXPECT_FALSE(test::readFile(scratch + "/out.json").empty());

@@ -10,6 +10,7 @@
 #include "platform/services/Log.h"
 #include "platform/services/Storage.h"
 #include "support/Engine.h"
+#include "support/Run.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -32,7 +33,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-const fs::path kSaves = fs::path(PHALANX_TEST_FIXTURES) / "saves";
+const fs::path kSaves = test::fixture("saves");
 
 Bytes readFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);

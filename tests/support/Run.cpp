@@ -2,15 +2,34 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace test {
 
-RunResult runPhalanx(const std::vector<std::string>& args) {
+namespace {
+namespace fs = std::filesystem;
+
+// The folder of the running test executable; the game's executable is built beside it.
+fs::path buildFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+}  // namespace
+
+std::string sourceFolder() {
+    static const std::string found = [] {
+        for (fs::path dir = buildFolder(); !dir.empty() && dir != dir.parent_path(); dir = dir.parent_path())
+            if (fs::exists(dir / "tests" / "fixtures") && fs::exists(dir / "assets")) return dir.string();
+        return std::string(".");
+    }();
+    return found;
+}
+
+RunResult runPhalanx(const std::vector<std::string>& args, const std::string& workingDir) {
     // fork and exec with an argument vector: nothing goes through a shell.
     int pipefd[2];
     RunResult r;
+    const std::string bin = (buildFolder() / "phalanx").string();
     if (pipe(pipefd) != 0) return r;
     pid_t pid = fork();
     if (pid == 0) {
@@ -18,9 +37,10 @@ RunResult runPhalanx(const std::vector<std::string>& args) {
         dup2(pipefd[1], 2);
         close(pipefd[0]);
         close(pipefd[1]);
+        if (!workingDir.empty() && chdir(workingDir.c_str()) != 0) _exit(126);
         std::vector<char*> argv;
-        std::string bin = PHALANX_BINARY;
-        argv.push_back(bin.data());
+        std::string program = bin;
+        argv.push_back(program.data());
         std::vector<std::string> copy = args;
         for (auto& a : copy) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -38,6 +58,17 @@ RunResult runPhalanx(const std::vector<std::string>& args) {
     return r;
 }
 
-std::string fixture(const std::string& relative) { return std::string(PHALANX_TEST_FIXTURES) + "/" + relative; }
+std::string fixture(const std::string& relative) { return sourceFolder() + "/tests/fixtures/" + relative; }
+
+ScopedEnvironment::ScopedEnvironment(const char* name, std::optional<std::string> value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) ::setenv(name, value->c_str(), 1);
+    else ::unsetenv(name);
+}
+
+ScopedEnvironment::~ScopedEnvironment() {
+    if (old_) ::setenv(name_, old_->c_str(), 1);
+    else ::unsetenv(name_);
+}
 
 }  // namespace test

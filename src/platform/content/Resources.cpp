@@ -5,16 +5,39 @@
 #include <fstream>
 #include <sstream>
 
-#ifndef PHALANX_SOURCE_ASSETS
-#define PHALANX_SOURCE_ASSETS "assets"
-#endif
-
 namespace px {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The first folder named assets holding the level scene, in `from` or a folder above it.
+std::string assetsAbove(fs::path from) {
+    std::error_code ec;
+    for (fs::path dir = from; !dir.empty(); dir = dir.parent_path()) {
+        if (fs::exists(dir / "assets" / "scenes" / "level.json", ec)) return (dir / "assets").string();
+        if (dir == dir.parent_path()) break;
+    }
+    return {};
+}
+
+// Where the game's content is when no setting says: next to the executable or above it (a build tree
+// inside the source tree, an installed game beside its assets), else at or above the current folder.
+std::string findAssets() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec)
+        if (std::string found = assetsAbove(exe.parent_path()); !found.empty()) return found;
+    if (std::string found = assetsAbove(fs::current_path(ec)); !found.empty()) return found;
+    return "assets";  // so that the error names the folder it looked for
+}
+
+}  // namespace
 
 const std::string& Resources::root() {
     if (root_.empty()) {
         const char* env = std::getenv("PHALANX_ASSETS");
-        root_ = env && *env ? env : PHALANX_SOURCE_ASSETS;
+        root_ = env && *env ? env : findAssets();
     }
     return root_;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Content files by resource path, relative to the assets folder ($PHALANX_ASSETS, else the source tree's
-// assets/). A path that leaves the folder is refused.
+// Content files by resource path, relative to the assets folder: $PHALANX_ASSETS, else the first folder
+// named assets (holding scenes/level.json) beside the executable or above it, else at or above the
+// current folder. A path that leaves the folder is refused.
 //
 // Parsed content (templates, animator controllers, override sets) is kept here, one parse per file for
 // the life of the engine, and shared by everything that names it.
