@@ -1,6 +1,6 @@
 // The floors of both sides laying their tiles at level start, and the hero taking enemy tiles: each
 // tile around him turns to the player's colours once; on the real level his stride does it as he runs.
-#include "game/HeroField.h"
+#include "game/hero/HeroField.h"
 #include "game/economy/EnemyFloorHandler.h"
 #include "game/economy/EnemyTile.h"
 #include "game/economy/FloorHandler.h"

@@ -1,4 +1,4 @@
-#include "platform/LoopbackHttpServer.h"
+#include "platform/services/LoopbackHttpServer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -1,4 +1,4 @@
-#include "platform/LoopbackHttpServer.h"
+#include "platform/services/LoopbackHttpServer.h"
 #include "platform/core/Random.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Log.h"
