@@ -1,5 +1,6 @@
 #include "platform/content/Resources.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -61,13 +62,46 @@ nlohmann::ordered_json Resources::readJson(const std::string& file) {
     if (!in) throw ContentError(file, "", "file not found or unreadable");
     std::stringstream buf;
     buf << in.rdbuf();
+    return parseJson(buf.str(), file);
+}
+
+namespace {
+// How deep arrays and objects nest in JSON text, counted no further than limit + 1.
+int nestingOf(std::string_view text, int limit) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > limit) break;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+}  // namespace
+
+void Resources::checkNesting(std::string_view text, const std::string& file, const std::string& where) {
+    if (nestingOf(text, kMaxJsonDepth) > kMaxJsonDepth)
+        throw ContentError(file, where, "arrays and objects nested more than " + std::to_string(kMaxJsonDepth) + " levels deep");
+}
+
+nlohmann::ordered_json Resources::parseJson(std::string_view text, const std::string& file) {
+    checkNesting(text, file);
     try {
-        return nlohmann::ordered_json::parse(buf.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        // The library's message carries the line and column.
+        return nlohmann::ordered_json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        // The library's message carries the line and column, after its own "[json.exception...] " tag.
         std::string what = e.what();
-        auto pos = what.find("parse error");
-        throw ContentError(file, "", pos == std::string::npos ? what : what.substr(pos));
+        if (auto tag = what.find("] "); what.rfind("[json.exception.", 0) == 0 && tag != std::string::npos) what.erase(0, tag + 2);
+        throw ContentError(file, "", what);
     }
 }
 

@@ -28,6 +28,15 @@ public:
     std::string file(std::string_view resourcePath, std::string_view extension = ".json");
     // Reads and parses a JSON file; throws ContentError naming the file (and line and column) when broken.
     static nlohmann::ordered_json readJson(const std::string& file);
+    // The most arrays and objects that content may nest; deeper text is refused before it is parsed,
+    // since copying, writing and walking the parsed value each recurse once per level.
+    static constexpr int kMaxJsonDepth = 256;
+    // Parses JSON text from `file`; throws ContentError naming it when the text is broken or nested
+    // deeper than kMaxJsonDepth.
+    static nlohmann::ordered_json parseJson(std::string_view text, const std::string& file);
+    // Throws ContentError naming the file and `where` in it (such as "line 3") when the text nests
+    // deeper than kMaxJsonDepth; for readers that parse JSON text of their own.
+    static void checkNesting(std::string_view text, const std::string& file, const std::string& where = "");
 
     // The content of type T parsed from the resource's file: parse(file) the first time, the same data
     // after that. A parse that throws keeps nothing, so the next call tries again.

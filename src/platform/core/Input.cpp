@@ -1,6 +1,7 @@
 #include "platform/core/Input.h"
 
 #include "platform/content/LoadContext.h"
+#include "platform/content/Resources.h"
 
 #include <nlohmann/json.hpp>
 
@@ -22,6 +23,10 @@ InputScript InputScript::load(const std::string& file) {
     if (std::filesystem::is_directory(file, ec)) throw ContentError(file, "", "is a folder, not a file of pointer events");
     std::ifstream in(file);
     if (!in) throw ContentError(file, "", "file not found or unreadable");
+    return read(in, file);
+}
+
+InputScript InputScript::read(std::istream& in, const std::string& file) {
     InputScript script;
     std::string text;
     int lineNo = 0;
@@ -29,10 +34,12 @@ InputScript InputScript::load(const std::string& file) {
         ++lineNo;
         if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
         std::string where = "line " + std::to_string(lineNo);
+        Resources::checkNesting(text, file, where);
         nlohmann::json j;
         try {
             j = nlohmann::json::parse(text);
-        } catch (const nlohmann::json::parse_error& e) {
+        } catch (const nlohmann::json::exception&) {
+            // A syntax error, or a number too large for a double.
             throw ContentError(file, where, "not a JSON object");
         }
         if (!j.is_object() || !j.contains("frame") || !j["frame"].is_number_integer() || !j.contains("type") ||

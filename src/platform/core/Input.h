@@ -3,6 +3,7 @@
 // the UI system takes them at the start of each frame. Screen positions are pixels, origin bottom-left, y up.
 #include "platform/core/Math.h"
 
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ class InputScript {
 public:
     // Reads the file; throws ContentError naming the file and line on a broken line.
     static InputScript load(const std::string& file);
+    // The same from a stream, with `file` the name its messages give.
+    static InputScript read(std::istream& in, const std::string& file);
     // Pushes the events of the given frame into the input queue.
     void feed(long long frame, Input& into) const;
     struct Entry {

@@ -1,5 +1,6 @@
 #include "platform/services/Analytics.h"
 
+#include "platform/content/Resources.h"
 #include "platform/services/Log.h"
 #include "platform/services/Storage.h"
 
@@ -35,7 +36,12 @@ bool fitsInHeader(const std::string& key) {
 // The event as it is listed and sent; nothing when its stored parameters are not a JSON object,
 // which only a hand-edited file can hold.
 std::optional<Json> eventJson(const QueuedEvent& event) {
-    Json params = Json::parse(event.params, nullptr, false);
+    Json params;
+    try {
+        params = Resources::parseJson(event.params, "analytics event " + std::to_string(event.id));
+    } catch (const ContentError&) {
+        return std::nullopt;
+    }
     if (!params.is_object()) return std::nullopt;
     return Json{{"name", event.name}, {"params", std::move(params)}};
 }
