@@ -27,6 +27,7 @@ namespace phalanx {
 class BarracksHandler : public px::Behaviour {
 public:
     enum class BarracksType : int { Spartan = 0, Chariot = 1 };
+    friend constexpr std::array<std::string_view, 2> enumNames(BarracksType) { return {"Spartan", "Chariot"}; }
 
     // Length of one production cycle is drawn once per barracks from this range, in seconds.
     static constexpr float kProductionSecondsMin = 3.0f;

@@ -19,6 +19,7 @@ namespace phalanx {
 class GeneratorHandler : public px::Behaviour {
 public:
     enum class generatorType : int { sword = 0, spear = 1 };
+    friend constexpr std::array<std::string_view, 2> enumNames(generatorType) { return {"sword", "spear"}; }
 
     // Crates fill this many bays, then start a new layer higher up.
     static constexpr int kCrateBayCount = 15;

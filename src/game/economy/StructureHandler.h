@@ -16,6 +16,7 @@ namespace phalanx {
 class StructureHandler : public px::Behaviour {
 public:
     enum class structureType : int { barracksSpear = 0, barracksSword = 1, barracksChariot = 2 };
+    friend constexpr std::array<std::string_view, 3> enumNames(structureType) { return {"barracksSpear", "barracksSword", "barracksChariot"}; }
 
     // Which barracks this site builds.
     structureType StructureType = structureType::barracksSpear;

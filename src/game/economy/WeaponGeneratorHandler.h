@@ -13,6 +13,7 @@ class WeaponGeneratorHandler : public px::Behaviour {
 public:
     // The site's own numbering, not the forge's: a spear site makes a forge of kind spear (1).
     enum class structureType : int { spear = 0, sword = 1 };
+    friend constexpr std::array<std::string_view, 2> enumNames(structureType) { return {"spear", "sword"}; }
 
     structureType StructureType = structureType::spear;
     // The forge template, carrying a GeneratorHandler.

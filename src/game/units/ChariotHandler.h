@@ -23,6 +23,7 @@ namespace phalanx {
 class ChariotHandler : public px::Behaviour {
 public:
     enum class SpartanType : int { spear = 0 };
+    friend constexpr std::array<std::string_view, 1> enumNames(SpartanType) { return {"spear"}; }
 
     static constexpr float kAttackRange = 5.0f;
 

@@ -24,6 +24,7 @@ class SpartanEnemyHandler : public px::Behaviour {
 public:
     // archer has no behaviour: no weapon, no attack set, no ranges.
     enum class SpartanType : int { sword = 0, spear = 1, archer = 2 };
+    friend constexpr std::array<std::string_view, 3> enumNames(SpartanType) { return {"sword", "spear", "archer"}; }
 
     // Leash around the post and attack distance, by kind.
     static constexpr float kSwordLeash = 4.0f;

@@ -25,6 +25,7 @@ class SpartanHandler : public px::Behaviour {
 public:
     // archer has no behaviour: no weapon, no attack set, no range.
     enum class SpartanType : int { sword = 0, spear = 1, archer = 2 };
+    friend constexpr std::array<std::string_view, 3> enumNames(SpartanType) { return {"sword", "spear", "archer"}; }
 
     static constexpr float kSwordAttackRange = 2.25f;
     static constexpr float kUpgradedSwordAttackRange = 2.5f;

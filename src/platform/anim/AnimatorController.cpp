@@ -1,5 +1,6 @@
 #include "platform/anim/AnimatorController.h"
 
+#include "platform/content/FieldCodec.h"
 #include "platform/content/Resources.h"
 
 #include <algorithm>
@@ -27,8 +28,10 @@ public:
         return j[key];
     }
     float number(const Json& j, const std::string& where) const {
-        if (!j.is_number()) fail(where, "expected a number");
-        return j.get<float>();
+        LoadContext ctx;
+        ctx.file = file_;
+        ctx.where = where;
+        return detail::readNumber(j, ctx);
     }
     bool boolean(const Json& j, const std::string& where) const {
         if (!j.is_boolean()) fail(where, "expected true or false");
@@ -41,7 +44,7 @@ public:
     Vec3 vec3(const Json& j, const std::string& where) const {
         if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
             fail(where, "expected [x, y, z]");
-        return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+        return {number(j[0], where + "/0"), number(j[1], where + "/1"), number(j[2], where + "/2")};
     }
 
     AnimationClip clip(const std::string& name, const Json& j, const std::string& where) const {

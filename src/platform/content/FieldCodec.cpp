@@ -11,7 +11,11 @@ namespace detail {
 
 float readNumber(const Json& j, LoadContext& ctx) {
     if (!j.is_number()) ctx.fail("expected a number");
-    return j.get<float>();
+    const double d = j.get<double>();
+    constexpr double largest = std::numeric_limits<float>::max();
+    if (!(d >= -largest && d <= largest))
+        ctx.fail("expected a number from " + Json(-largest).dump() + " to " + Json(largest).dump() + ", not " + j.dump());
+    return static_cast<float>(d);
 }
 
 Json writeFloat(float v) {
@@ -46,7 +50,11 @@ GameObject& LoadContext::resolve(const std::string& path) const {
 namespace {
 float component(const Json& j, size_t i, LoadContext& ctx) {
     if (!j[i].is_number()) ctx.fail("expected numbers in the list");
-    return j[i].get<float>();
+    const std::string base = ctx.where;
+    ctx.where = base + "/" + std::to_string(i);
+    const float v = detail::readNumber(j[i], ctx);
+    ctx.where = base;
+    return v;
 }
 }  // namespace
 

@@ -2,6 +2,13 @@
 // How each kind of field value is read from JSON and written back for the dump.
 // Numbers, bools, strings, enums, vectors, colours, lists, object and component references
 // (written as the target's path), and templates (written as their resource path).
+//
+// A number that the field cannot hold as it is written is refused, never cut down: a whole number
+// outside its type's range, a fraction for a whole number, a float beyond float's range. An enum
+// field takes a member's number or its name; its type names its members, numbered from 0, with a
+// function found beside it (in the enum's namespace or as a friend of its class):
+//   enum class Mode { Walk, Run };
+//   constexpr std::array<std::string_view, 2> enumNames(Mode) { return {"Walk", "Run"}; }
 #include "platform/content/LoadContext.h"
 #include "platform/content/Template.h"
 #include "platform/core/Behaviour.h"
@@ -10,8 +17,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
+#include <cmath>
+#include <limits>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace px {
@@ -22,6 +34,38 @@ template <class M, class Enable = void>
 struct FieldCodec;
 
 namespace detail {
+// The JSON number as a whole number from min to max; false when it is not one (a fraction, text) or
+// lies outside.
+template <class M>
+bool wholeNumber(const Json& j, M min, M max, M& out) {
+    auto fits = [&](auto v) { return std::in_range<M>(v) && std::cmp_greater_equal(v, min) && std::cmp_less_equal(v, max); };
+    if (j.is_number_unsigned()) {
+        auto v = j.get<unsigned long long>();
+        if (!fits(v)) return false;
+        out = static_cast<M>(v);
+        return true;
+    }
+    if (j.is_number_integer()) {
+        auto v = j.get<long long>();
+        if (!fits(v)) return false;
+        out = static_cast<M>(v);
+        return true;
+    }
+    if (!j.is_number_float()) return false;
+    // A whole float such as 2.0 counts; within ±2^63 it converts to a long long exactly.
+    const double d = j.get<double>();
+    if (d != std::trunc(d) || !(d > -9.2e18 && d < 9.2e18)) return false;
+    const auto v = static_cast<long long>(d);
+    if (!fits(v)) return false;
+    out = static_cast<M>(v);
+    return true;
+}
+template <class M>
+void readWhole(M& m, const Json& j, LoadContext& ctx, M min, M max) {
+    if (!wholeNumber(j, min, max, m))
+        ctx.fail("expected a whole number from " + std::to_string(min) + " to " + std::to_string(max) + ", not " + j.dump());
+}
+// Refuses what is not a number, or lies beyond float's range (it would become infinity).
 float readNumber(const Json& j, LoadContext& ctx);
 GameObject* resolveReference(const Json& j, LoadContext& ctx);
 Json pathOf(const GameObject* object);
@@ -41,14 +85,7 @@ struct FieldCodec<bool> {
 template <class M>
 struct FieldCodec<M, std::enable_if_t<std::is_integral_v<M> && !std::is_same_v<M, bool>>> {
     static void read(M& m, const Json& j, LoadContext& ctx) {
-        if (!j.is_number_integer()) {
-            if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>())))
-                m = static_cast<M>(j.get<double>());
-            else
-                ctx.fail("expected a whole number");
-        } else {
-            m = static_cast<M>(j.get<long long>());
-        }
+        detail::readWhole(m, j, ctx, std::numeric_limits<M>::min(), std::numeric_limits<M>::max());
     }
     static Json write(M v) { return v; }
 };
@@ -56,8 +93,24 @@ struct FieldCodec<M, std::enable_if_t<std::is_integral_v<M> && !std::is_same_v<M
 template <class M>
 struct FieldCodec<M, std::enable_if_t<std::is_enum_v<M>>> {
     static void read(M& m, const Json& j, LoadContext& ctx) {
-        if (!j.is_number_integer()) ctx.fail("expected the enumeration's number");
-        m = static_cast<M>(j.get<long long>());
+        const auto names = enumNames(M{});
+        if (j.is_string()) {
+            for (std::size_t i = 0; i < names.size(); ++i)
+                if (names[i] == j.get<std::string>()) {
+                    m = static_cast<M>(i);
+                    return;
+                }
+        } else {
+            long long number = 0;
+            if (detail::wholeNumber(j, 0LL, static_cast<long long>(names.size()) - 1, number)) {
+                m = static_cast<M>(number);
+                return;
+            }
+        }
+        std::string members;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            members += (i ? ", " : "") + std::string(names[i]) + " (" + std::to_string(i) + ")";
+        ctx.fail("expected one of " + members + ", not " + j.dump());
     }
     static Json write(M v) { return static_cast<long long>(v); }
 };
@@ -70,7 +123,10 @@ struct FieldCodec<float> {
 
 template <>
 struct FieldCodec<double> {
-    static void read(double& m, const Json& j, LoadContext& ctx) { m = detail::readNumber(j, ctx); }
+    static void read(double& m, const Json& j, LoadContext& ctx) {
+        if (!j.is_number()) ctx.fail("expected a number");
+        m = j.get<double>();
+    }
     static Json write(double v) { return v; }
 };
 

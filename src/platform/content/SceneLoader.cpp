@@ -91,8 +91,7 @@ private:
             if (key == "name") FieldCodec<std::string>::read(o.name, value, ctx);
             else if (key == "tag") FieldCodec<std::string>::read(o.tag, value, ctx);
             else if (key == "layer") {
-                FieldCodec<int>::read(o.layer, value, ctx);
-                if (o.layer < 0 || o.layer > 31) ctx.fail("a layer is 0 to 31");
+                if (!detail::wholeNumber(value, 0, 31, o.layer)) ctx.fail("a layer is 0 to 31, not " + value.dump());
             } else if (key == "active") {
                 bool a = true;
                 FieldCodec<bool>::read(a, value, ctx);

@@ -1,5 +1,6 @@
 #include "platform/core/Input.h"
 
+#include "platform/content/FieldCodec.h"
 #include "platform/content/LoadContext.h"
 #include "platform/content/Resources.h"
 
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 namespace px {
 
@@ -35,9 +37,9 @@ InputScript InputScript::read(std::istream& in, const std::string& file) {
         if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
         std::string where = "line " + std::to_string(lineNo);
         Resources::checkNesting(text, file, where);
-        nlohmann::json j;
+        Json j;
         try {
-            j = nlohmann::json::parse(text);
+            j = Json::parse(text);
         } catch (const nlohmann::json::exception&) {
             // A syntax error, or a number too large for a double.
             throw ContentError(file, where, "not a JSON object");
@@ -46,15 +48,23 @@ InputScript InputScript::read(std::istream& in, const std::string& file) {
             !j["type"].is_string() || !j.contains("x") || !j["x"].is_number() || !j.contains("y") || !j["y"].is_number())
             throw ContentError(file, where, "expected {\"frame\": N, \"type\": \"down|drag|up\", \"x\": X, \"y\": Y}");
         Entry e;
-        e.frame = j["frame"].get<long long>();
-        if (e.frame < 0) throw ContentError(file, where, "frames count from 0");
+        if (!detail::wholeNumber(j["frame"], 0LL, std::numeric_limits<long long>::max(), e.frame))
+            throw ContentError(file, where + "/frame", "frames count from 0, not " + j["frame"].dump());
         std::string type = j["type"].get<std::string>();
         if (type == "down") e.event.type = PointerEvent::Type::Down;
         else if (type == "drag") e.event.type = PointerEvent::Type::Drag;
         else if (type == "up") e.event.type = PointerEvent::Type::Up;
         else throw ContentError(file, where, "type must be \"down\", \"drag\" or \"up\", not \"" + type + "\"");
-        e.event.position = {j["x"].get<float>(), j["y"].get<float>()};
-        if (j.contains("pointer") && j["pointer"].is_number_integer()) e.event.pointerId = j["pointer"].get<int>();
+        LoadContext at;
+        at.file = file;
+        at.where = where + "/x";
+        e.event.position.x = detail::readNumber(j["x"], at);
+        at.where = where + "/y";
+        e.event.position.y = detail::readNumber(j["y"], at);
+        if (j.contains("pointer")) {
+            at.where = where + "/pointer";
+            FieldCodec<int>::read(e.event.pointerId, j["pointer"], at);
+        }
         script.entries.push_back(e);
     }
     std::stable_sort(script.entries.begin(), script.entries.end(), [](const Entry& a, const Entry& b) { return a.frame < b.frame; });

@@ -16,10 +16,12 @@ namespace px {
 class Canvas : public Behaviour {
 public:
     enum RenderMode { ScreenSpace = 0, WorldSpace = 1 };
+    friend constexpr std::array<std::string_view, 2> enumNames(RenderMode) { return {"ScreenSpace", "WorldSpace"}; }
     // How scaleFactor follows the screen, from the ratios of screen to reference width and height:
     // Balanced takes their geometric mean (the default), Shrink the smaller one so the
     // whole reference layout is always on screen, the others one side only.
     enum ScaleMode { Balanced = 0, Shrink = 1, MatchWidth = 2, MatchHeight = 3 };
+    friend constexpr std::array<std::string_view, 4> enumNames(ScaleMode) { return {"Balanced", "Shrink", "MatchWidth", "MatchHeight"}; }
     RenderMode renderMode = ScreenSpace;
     ScaleMode scaleMode = Balanced;
     Vec2 referenceResolution{1080, 1920};
@@ -64,6 +66,7 @@ public:
 class Image : public Behaviour {
 public:
     enum FillMethod { None = 0, Horizontal = 1, Radial360 = 2 };
+    friend constexpr std::array<std::string_view, 3> enumNames(FillMethod) { return {"None", "Horizontal", "Radial360"}; }
     std::string sprite;  // a sprite name the renderer knows; empty is a plain rectangle
     Color color = Color::white();
     FillMethod fillMethod = None;
@@ -84,6 +87,7 @@ public:
 class Text : public Behaviour {
 public:
     enum Alignment { Left = 0, Center = 1, Right = 2 };
+    friend constexpr std::array<std::string_view, 3> enumNames(Alignment) { return {"Left", "Center", "Right"}; }
     std::string text;
     Color color = Color::white();
     float fontSize = 48;  // canvas units

@@ -14,6 +14,7 @@ namespace {
 class Holder : public px::Behaviour {
 public:
     enum Kind { sword = 0, spear = 1 };
+    friend constexpr std::array<std::string_view, 2> enumNames(Kind) { return {"sword", "spear"}; }
     int count = 3;
     float speed = 1.5f;
     bool flag = false;
