@@ -69,6 +69,8 @@ void readWhole(M& m, const Json& j, LoadContext& ctx, M min, M max) {
 float readNumber(const Json& j, LoadContext& ctx);
 GameObject* resolveReference(const Json& j, LoadContext& ctx);
 Json pathOf(const GameObject* object);
+// The registered name of a component type ("Image"), for messages.
+std::string registeredName(const std::type_info& type);
 Json writeFloat(float v);
 }  // namespace detail
 
@@ -203,7 +205,7 @@ struct FieldCodec<Ref<T>, std::enable_if_t<!std::is_same_v<T, GameObject>>> {
         ctx.defer([target, copy](LoadContext& c) {
             GameObject* o = detail::resolveReference(copy, c);
             auto r = o->getComponent<T>();
-            if (!r) c.fail("object \"" + copy.get<std::string>() + "\" has no " + typeid(T).name() + " component");
+            if (!r) c.fail("object \"" + copy.get<std::string>() + "\" has no " + detail::registeredName(typeid(T)) + " component");
             *target = r;
         });
     }

@@ -22,6 +22,15 @@ const TypeInfo* Registry::find(std::type_index type) const {
     return it == byType_.end() ? nullptr : it->second;
 }
 
+std::string Registry::nameOf(const std::type_info& type) const {
+    const TypeInfo* info = find(std::type_index(type));
+    return info ? info->name : className(type);
+}
+
+namespace detail {
+std::string registeredName(const std::type_info& type) { return registry().nameOf(type); }
+}  // namespace detail
+
 std::vector<const TypeInfo*> Registry::all() const {
     std::vector<const TypeInfo*> out;
     for (auto& [name, info] : byName_) out.push_back(info.get());

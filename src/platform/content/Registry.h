@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -29,10 +30,35 @@ struct FieldInfo {
     std::string name;
     std::function<void(Behaviour&, const nlohmann::ordered_json&, LoadContext&)> read;
     std::function<nlohmann::ordered_json(const Behaviour&)> write;
+    // For the guard's messages: where an address lies in this field of the component ("" the field
+    // itself, "[2]" a list's third entry), nothing when it is not in it; and a list field's entries.
+    std::function<std::optional<std::string>(const Behaviour&, const void*)> locate;
+    std::function<std::optional<std::size_t>(const Behaviour&)> entries;
 };
 
 // An operation callable by name (see Operations.h), with the argument its caller gives (null for none).
 using Operation = std::function<void(Behaviour&, const Json&)>;
+
+namespace detail {
+template <class M>
+struct IsList : std::false_type {};
+template <class E>
+struct IsList<std::vector<E>> : std::true_type {};
+
+template <class M>
+std::optional<std::string> locate(const M& value, const void* address) {
+    if (static_cast<const void*>(&value) == address) return std::string();
+    if constexpr (IsList<M>::value && !std::is_same_v<M, std::vector<bool>>)
+        for (std::size_t i = 0; i < value.size(); ++i)
+            if (auto inner = locate(value[i], address)) {
+                std::string place = "[";
+                place += std::to_string(i);
+                place += "]";
+                return place += *inner;
+            }
+    return std::nullopt;
+}
+}  // namespace detail
 
 struct TypeInfo {
     std::string name;
@@ -63,7 +89,12 @@ public:
             [member](Behaviour& b, const nlohmann::ordered_json& j, LoadContext& ctx) {
                 FieldCodec<M>::read(static_cast<T&>(b).*member, j, ctx);
             },
-            [member](const Behaviour& b) { return FieldCodec<M>::write(static_cast<const T&>(b).*member); }});
+            [member](const Behaviour& b) { return FieldCodec<M>::write(static_cast<const T&>(b).*member); },
+            [member](const Behaviour& b, const void* address) { return detail::locate(static_cast<const T&>(b).*member, address); },
+            [member](const Behaviour& b) -> std::optional<std::size_t> {
+                if constexpr (detail::IsList<M>::value) return (static_cast<const T&>(b).*member).size();
+                return std::nullopt;
+            }});
         return *this;
     }
     template <class R, class Owner>
@@ -105,6 +136,8 @@ public:
     }
     const TypeInfo* find(std::string_view name) const;
     const TypeInfo* find(std::type_index type) const;
+    // The name a type goes by in messages: its registered name, else its C++ class name.
+    std::string nameOf(const std::type_info& type) const;
     std::vector<const TypeInfo*> all() const;
 
 private:

@@ -11,16 +11,19 @@ namespace px {
 
 Behaviour::~Behaviour() { stopAllRoutines(); }
 
+std::string className(const std::type_info& type) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : type.name();
+    std::free(demangled);
+    if (auto colon = name.rfind("::"); colon != std::string::npos) name = name.substr(colon + 2);
+    return name;
+}
+
 const std::string& Behaviour::typeName() const {
     if (type_) return type_->name;
-    if (fallbackName_.empty()) {
-        // Components that were never registered (test helpers) are named by their C++ type.
-        int status = 0;
-        char* demangled = abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status);
-        fallbackName_ = status == 0 && demangled ? demangled : typeid(*this).name();
-        std::free(demangled);
-        if (auto colon = fallbackName_.rfind("::"); colon != std::string::npos) fallbackName_ = fallbackName_.substr(colon + 2);
-    }
+    // Components that were never registered (test helpers) are named by their C++ type.
+    if (fallbackName_.empty()) fallbackName_ = className(typeid(*this));
     return fallbackName_;
 }
 

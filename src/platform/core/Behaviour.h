@@ -6,12 +6,16 @@
 
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace px {
 
 class Collider;
 struct TypeInfo;
+
+// A C++ type's own name without its namespaces ("Probe" for test::Probe), for types never registered.
+std::string className(const std::type_info& type);
 
 // The per-frame phases a component type takes part in: the ones it overrides.
 enum Phase : unsigned { PhaseFixedUpdate = 1, PhaseUpdate = 2, PhaseLateUpdate = 4 };

@@ -6,13 +6,30 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace px {
 
 class MissingReference : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    // A broken set-up in the thrower's own words ("no object named ...").
+    explicit MissingReference(const std::string& what) : std::runtime_error(what) {}
+    // A Ref reached through with nothing behind it.
+    MissingReference(bool destroyed, const void* ref, const std::type_info& target)
+        : std::runtime_error(destroyed ? "referenced object was destroyed" : "reference is not set"),
+          destroyed_(destroyed), ref_(ref), target_(&target) {}
+    bool destroyed() const { return destroyed_; }
+    // Where the Ref reached through lives, so that the guard can tell which field it is; nullptr for
+    // the thrower's own words.
+    const void* ref() const { return ref_; }
+    // The type the Ref points at.
+    const std::type_info& target() const { return *target_; }
+
+private:
+    bool destroyed_ = false;
+    const void* ref_ = nullptr;  // nullptr when thrown in the thrower's own words
+    const std::type_info* target_ = &typeid(void);
 };
 
 class Object;
@@ -75,7 +92,7 @@ public:
     T* operator->() const { return &**this; }
     T& operator*() const {
         T* p = get();
-        if (!p) throw MissingReference(handle_.generation == 0 ? "reference is not set" : "referenced object was destroyed");
+        if (!p) throw MissingReference(handle_.generation != 0, this, typeid(T));
         return *p;
     }
     // Same target (or both unset/destroyed handles that were equal).

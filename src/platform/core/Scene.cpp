@@ -1,5 +1,6 @@
 #include "platform/core/Scene.h"
 
+#include "platform/content/FailurePlace.h"
 #include "platform/content/LoadContext.h"
 #include "platform/core/Input.h"
 #include "platform/services/Log.h"
@@ -44,9 +45,9 @@ bool guarded(Behaviour* component, const char* callback, const GameObject* subje
         fn();
         return true;
     } catch (const MissingReference& e) {
-        reportFailure(component, callback, subject, std::string("missing reference: ") + e.what());
+        reportFailure(component, callback, subject, "missing reference: " + describeMissingReference(component, e));
     } catch (const std::out_of_range& e) {
-        reportFailure(component, callback, subject, std::string("index out of range: ") + e.what());
+        reportFailure(component, callback, subject, "index out of range: " + describeIndexOutOfRange(component, e));
     } catch (const ContentError& e) {
         reportFailure(component, callback, subject, std::string("broken content: ") + e.what());
     } catch (const std::exception& e) {
