@@ -6,6 +6,7 @@
 #include "game/army/PositionSlot.h"
 #include "game/units/SpartanHandler.h"
 #include "game/units/ChariotHandler.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/services/Log.h"
@@ -131,6 +132,7 @@ void BarracksHandler::startCycle() {
 }
 
 void BarracksHandler::ProduceArmy() {
+    px::audio().play("UnitReady");
     std::vector<px::Ref<px::GameObject>>& places = *placeList();
     const px::Vec3 door = transform().position();
     if (makesChariots()) {

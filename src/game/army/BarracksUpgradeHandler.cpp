@@ -3,6 +3,8 @@
 // price of each of the four named barracks live in the progress record, so they carry over.
 #include "game/army/BarracksUpgradeHandler.h"
 
+#include "platform/audio/Audio.h"
+
 namespace phalanx {
 
 BarracksUpgradeHandler::Members BarracksUpgradeHandler::members() const {
@@ -34,6 +36,7 @@ void BarracksUpgradeHandler::updateCost() {
 }
 
 void BarracksUpgradeHandler::UpgradeBarracksRank() {
+    px::audio().play("Upgrade");
     BarracksHandler& barracks = *barracksHandler;
     if (Members m = members(); m.rank && *m.rank < kFinalRank) {
         *m.rank += 1;

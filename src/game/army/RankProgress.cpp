@@ -2,6 +2,7 @@
 // its banner, more health and more places, and the highest rank ends the payments.
 #include "game/army/RankHandler.h"
 
+#include "platform/audio/Audio.h"
 #include "platform/tween/Tweens.h"
 
 namespace phalanx {
@@ -72,6 +73,7 @@ void RankHandler::UpgradeRank() {
 }
 
 void RankHandler::playBanner() {
+    px::audio().play("RankUp");
     px::Tweens& tweens = px::tweens();
     px::Ref<px::Image> picture = spearIcon;
     rankIconPanel->sprite = rankIconList.at(static_cast<size_t>(rankIndex));

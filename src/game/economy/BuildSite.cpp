@@ -1,6 +1,7 @@
 #include "game/economy/BuildSite.h"
 
 #include "game/hero/CharacterHandler.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Scene.h"
 
 namespace phalanx::buildsite {
@@ -28,6 +29,7 @@ bool payOne(int& cost, px::Text& costText) {
 
 Growing grow(const px::Template& structure, const px::GameObject& site, float height, const std::string& name,
              GameManager& level) {
+    px::audio().play("BuildComplete");
     const px::Vec3 at = site.transform().position();
     px::GameObject& made = px::instantiate(structure, {at.x, height, at.z}, px::Quat::identity());
     px::Tween growth = px::tweens().scale(made, 1.0f, kGrowSeconds).setEase(px::Ease::OutBack);

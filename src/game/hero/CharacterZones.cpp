@@ -16,6 +16,7 @@
 #include "game/siege/ArrowRainHandler.h"
 #include "game/siege/CatapultHandler.h"
 #include "game/units/EnemySpearHandler.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/gfx/MeshRenderer.h"
@@ -140,7 +141,10 @@ void CharacterHandler::payInto(Zone& zone, px::GameObject& point, int amount, Ob
             if (own) gameManager->UpdatePlayerShield();
             else gameManager->UpdateEnemyShield();
             // A site is gone once it has been built; a shield still in flight then lands on nothing.
-            if (Zone* z = paid.get()) (z->*land)();
+            if (Zone* z = paid.get()) {
+                px::audio().play("ShieldPay");
+                (z->*land)();
+            }
             px::destroy(*shield);
         });
     }
@@ -164,6 +168,7 @@ void CharacterHandler::depositInto(GeneratorHandler& forge) {
         px::tweens().move(*shield, slot, 0).setDelay(delay).onComplete([this, shield] {
             px::tweens().kill(*shield);
             gameManager->UpdateEnemyShield();
+            px::audio().play("ShieldPay");
             // It lies on the bay now, no longer on his back.
             shield->transform().setParent(nullptr);
         });

@@ -3,6 +3,7 @@
 #include "game/Lookup.h"
 #include "game/siege/FiringZone.h"
 #include "game/units/UnitTargets.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -79,6 +80,7 @@ px::GameObject& ArrowRainHandler::nextAimPoint() {
 void ArrowRainHandler::ShootArrow() {
     if (!myTarget) return;
     canFire = false;
+    px::audio().play("ArrowVolley");
 
     const px::Quat facing = transform().rotation();
     const px::Vec3 ahead = transform().forward() * kGoalAhead;

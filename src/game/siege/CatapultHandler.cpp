@@ -5,6 +5,7 @@
 #include "game/units/SpartanEnemyHandler.h"
 #include "game/units/UnitDeath.h"
 #include "game/units/UnitTargets.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
@@ -62,6 +63,7 @@ void CatapultHandler::releaseTest() {
 }
 
 void CatapultHandler::release() {
+    px::audio().play("CatapultRelease");
     // Read again at the release; a target gone by now leaves the aim taken when the shot began.
     if (myTarget) aim_ = aimPoint();
 
@@ -85,6 +87,7 @@ void CatapultHandler::release() {
 }
 
 void CatapultHandler::land() {
+    px::audio().play("CatapultImpact");
     px::GameObject& boulder = *boulderRock;
     const px::Vec3 at = boulder.transform().position();
     ExplosionDamage(at, kBlastRadius);

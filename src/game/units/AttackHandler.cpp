@@ -3,6 +3,7 @@
 #include "game/Lookup.h"
 #include "game/units/ChariotHandler.h"
 #include "game/units/SpartanHandler.h"
+#include "platform/audio/Audio.h"
 
 namespace phalanx {
 
@@ -12,6 +13,7 @@ void AttackHandler::start() {
 }
 
 void AttackHandler::Attack() {
+    px::audio().play("AttackHorn");
     CharacterHandler& hero = *characterHandler;
     hero.isAttacking = true;
     hero.powerUpCircle->setActive(true);

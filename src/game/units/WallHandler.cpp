@@ -3,6 +3,7 @@
 #include "game/Lookup.h"
 #include "game/units/UnitDeath.h"
 #include "game/units/UnitHits.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Scene.h"
 #include "platform/gfx/MeshRenderer.h"
 #include "platform/physics/Collider.h"
@@ -44,11 +45,13 @@ void WallHandler::flash(float seconds) {
 }
 
 void WallHandler::takeHit() {
+    px::audio().play("WallHit");
     WallHealth -= 1;
     if (WallHealth < 1) fall();
 }
 
 void WallHandler::fall() {
+    px::audio().play("WallFall");
     units::removeFromList(gameManager->wallList, gameObject());
     const px::Vec3 at = transform().position() + px::Vec3{0, kDebrisHeight, 0};
     px::destroy(px::instantiate(wallDebris, at, px::Quat::identity()), kDebrisSeconds);

@@ -2,6 +2,7 @@
 // shield he carries when it holds fewer than twenty, laid on its two bays in turn; the exchange swaps
 // his own shields for enemy shields one at a time.
 #include "game/economy/GeneratorHandler.h"
+#include "platform/audio/Audio.h"
 #include "platform/tween/Tweens.h"
 #include "support/LevelField.h"
 
@@ -43,7 +44,9 @@ TEST_F(HeroAtForge, AForgeBelowTwentyTakesEveryEnemyShieldHeCarriesAndAtTwentyNo
         bring(forge, c.waiting);
         ASSERT_EQ(forge.resourceCount, c.waiting);
         collect(kOwnShield, 2, kHeap);
+        px::AudioCapture heard;
         bring(forge, 5);
+        EXPECT_EQ(heard.asked("ShieldPay"), c.taken) << "a tick for each shield landing on a bay";
         EXPECT_EQ(forge.resourceCount, c.waiting + c.taken);
         EXPECT_EQ(forge.resourceCtr, c.waiting + c.taken);
         EXPECT_EQ(static_cast<int>(forge.currentResources.size()), c.waiting + c.taken);
