@@ -243,12 +243,12 @@ TEST_F(Soldiers, AFallenSoldiersShieldCanBeTakenOnlyOnceItHasSettledAndItsBodySi
 
 TEST_F(Soldiers, FightEnemiesThenWallsThenTheBossAndStopOnceWhenNoneIsLeft) {
     SpartanHandler& s = soldier(kSpearman, {0, 0, 0});
-    SpartanHandler& idle = soldier(kSpearman, {-3, 0, 0});
     px::GameObject& wall = wallAt({0, 0, 3});
     px::GameObject& enemy = enemyAt({6, 0, 6});
     px::GameObject& boss = bossAt({0, 0, 3.2f});
     orderAttack();
-    idle.Attack = false;
+    // One made after the order stays out of the fight.
+    SpartanHandler& idle = soldier(kSpearman, {-3, 0, 0});
     steps(1);
     EXPECT_EQ(s.myTarget.get(), &enemy) << "enemy soldiers first, though the wall is nearer";
 
