@@ -26,9 +26,6 @@ constexpr float kUnitHeight = 0.055f;
 constexpr int kSwordResetLevel = 2;
 constexpr int kChariotLevel = 13;
 constexpr int kChariot2Level = 16;
-// Entries of a soldier's overrideControllers.
-constexpr int kSpearAttackSet = 0;
-constexpr int kSwordAttackSet = 1;
 
 void clearOccupied(const std::vector<px::Ref<px::GameObject>>& places) {
     for (const auto& place : places) place->getComponent<PositionSlot>()->hasOccupied = false;
@@ -141,7 +138,7 @@ void BarracksHandler::ProduceArmy() {
         BarracksRankData(barracksRank, unit);
         ChariotHandler& chariot = *unit.getComponent<ChariotHandler>();
         chariot.spartanType = ChariotHandler::SpartanType::spear;
-        chariot.SetAttack(kSpearAttackSet);
+        chariot.SetAttack(units::kSpearAttackSet);
         px::GameObject& place = *places.at(0);
         selectedPosition = place.transform().position();
         place.getComponent<PositionSlot>()->hasOccupied = true;
@@ -157,10 +154,10 @@ void BarracksHandler::ProduceArmy() {
     BarracksRankData(barracksRank, unit);
     if (SpartanType == "SpartanSpear") {
         soldier.spartanType = SpartanHandler::SpartanType::spear;
-        soldier.SetAttack(kSpearAttackSet);
+        soldier.SetAttack(units::kSpearAttackSet);
     } else {
         soldier.spartanType = SpartanHandler::SpartanType::sword;
-        soldier.SetAttack(kSwordAttackSet);
+        soldier.SetAttack(units::kSwordAttackSet);
     }
     px::GameObject& place = *places.at(0);
     selectedPosition = place.transform().position();

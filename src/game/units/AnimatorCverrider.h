@@ -9,6 +9,12 @@
 
 namespace phalanx {
 
+namespace units {
+// Entries of every unit's overrideControllers: the spear attack set and the sword attack set.
+constexpr int kSpearAttackSet = 0;
+constexpr int kSwordAttackSet = 1;
+}  // namespace units
+
 class AnimatorCverrider : public px::Behaviour {
 public:
     // The animator it overrides: the one on its own object.

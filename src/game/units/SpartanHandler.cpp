@@ -22,9 +22,7 @@ constexpr int kEnemySwordDamage = 1;
 constexpr int kBossWeaponDamage = 2;
 // Entry of a weapon list that holds the upgraded model.
 constexpr size_t kUpgradedWeapon = 1;
-// Entries of overrideControllers and of weapon.
-constexpr int kSpearAttackSet = 0;
-constexpr int kSwordAttackSet = 1;
+// Entry of weapon that holds the sword.
 constexpr size_t kSwordWeapon = 1;
 
 void setRunning(px::Animator& animator, bool running) { animator.setBool("isRunning", running); }
@@ -46,13 +44,13 @@ void SpartanHandler::start() {
 void SpartanHandler::setCharacterType() {
     switch (spartanType) {
         case SpartanType::sword:
-            SetAttack(kSwordAttackSet);
+            SetAttack(units::kSwordAttackSet);
             swordHandler->setActive(true);
             swordList.at(static_cast<size_t>(swordIndex))->setActive(true);
             attackRange = kSwordAttackRange;
             break;
         case SpartanType::spear:
-            SetAttack(kSpearAttackSet);
+            SetAttack(units::kSpearAttackSet);
             spearHandler->setActive(true);
             mySpear = spearList.at(static_cast<size_t>(spearIndex));
             mySpear->setActive(true);
@@ -79,12 +77,12 @@ void SpartanHandler::UpgradeWeapon() {
     };
     switch (spartanType) {
         case SpartanType::sword:
-            SetAttack(kSwordAttackSet);
+            SetAttack(units::kSwordAttackSet);
             showUpgraded(swordList);
             attackRange = kUpgradedSwordAttackRange;
             break;
         case SpartanType::spear:
-            SetAttack(kSpearAttackSet);
+            SetAttack(units::kSpearAttackSet);
             mySpear = showUpgraded(spearList);
             attackRange = kSpearAttackRange;
             break;
