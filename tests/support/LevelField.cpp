@@ -20,8 +20,16 @@ void LevelField::SetUp() {
     static int run = 0;
     px::storage().setDataDir(tempDir("level-field-" + std::to_string(++run)));
     log_ = std::make_unique<px::LogCapture>();
+    loadScene(px::resources().file("scenes/level"));
+}
+
+void LevelField::loadScene(const std::string& file) {
     std::string error;
-    ASSERT_TRUE(px::scene().load(px::resources().file("scenes/level"), &error)) << error;
+    ASSERT_TRUE(px::scene().load(file, &error)) << error;
+    refind();
+}
+
+void LevelField::refind() {
     hero_ = px::scene().find("Player")->getComponent<phalanx::CharacterHandler>().get();
     level_ = px::scene().find("GameManager")->getComponent<phalanx::GameManager>().get();
     ASSERT_TRUE(hero_ && level_);

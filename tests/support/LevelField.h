@@ -30,6 +30,11 @@ protected:
 
     // Loads the level scene; nothing has run yet, so a test can change the scene's set-up first.
     void SetUp() override;
+    // Loads another scene file (a changed copy of the level) in its place, with the same data folder;
+    // nothing has run yet.
+    void loadScene(const std::string& file);
+    // Finds the hero and the level controller of a scene loaded anew (after NextLevel or Restart).
+    void refind();
     // Fails on any error line in the log.
     void TearDown() override;
     // The level's first frame at a level number, as a save of that level would start it.

@@ -1,83 +1,43 @@
 #include "game/army/ArmyLevel.h"
 
 #include "game/economy/StructureHandler.h"
-#include "platform/content/Resources.h"
-#include "platform/services/Storage.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/Widgets.h"
 #include "support/Engine.h"
 
 #include <algorithm>
-#include <cmath>
-#include <stdexcept>
 
 namespace test {
 
-void ArmyLevel::SetUp() { load(); }
-
-void ArmyLevel::load(const std::string& sceneText) {
-    resetEngine();
-    static int run = 0;
-    const std::string dir = tempDir("army-level-" + std::to_string(++run));
-    px::storage().setDataDir(dir + "/data");
-    log_ = std::make_unique<px::LogCapture>();
-    std::string file = px::resources().file("scenes/level");
-    if (!sceneText.empty()) {
-        file = dir + "/level.json";
-        writeFile(file, sceneText);
-    }
-    std::string error;
-    ASSERT_TRUE(px::scene().load(file, &error)) << error;
-    refind();
+void ArmyLevel::loadChanged(const std::string& sceneText) {
+    const std::string file = tempDir("army-level-scene") + "/level.json";
+    writeFile(file, sceneText);
+    loadScene(file);
 }
 
-void ArmyLevel::refind() {
-    hero_ = px::scene().find("Player")->getComponent<phalanx::CharacterHandler>().get();
-    level_ = px::scene().find("GameManager")->getComponent<phalanx::GameManager>().get();
-    rank_ = px::scene().find("Rank")->getComponent<phalanx::RankHandler>().get();
-    ASSERT_TRUE(hero_ && level_ && rank_);
-}
+phalanx::RankHandler& ArmyLevel::rank() const { return *object("Rank").getComponent<phalanx::RankHandler>(); }
 
-void ArmyLevel::TearDown() {
-    if (log_) {
-        // A level started after another activates the social layer, which the game logs at error level.
-        for (const px::LogLine& line : log_->lines())
-            if (line.level == px::LogLevel::Error && line.text != "Facebook Activate App") ADD_FAILURE() << "error in the log: " << line.text;
-    }
-    log_.reset();
-    px::storage().setDataDir("");
-    resetEngine();
-}
-
-phalanx::UserData& ArmyLevel::progress() const { return *px::scene().findObjectOfType<phalanx::UserData>(true); }
-
-void ArmyLevel::begin(int level) {
-    progress().level = level;
-    progress().appMetricaLevel = level;
-    steps(1);
-}
-
-void ArmyLevel::steps(int n) { step(n, kStep); }
-
-void ArmyLevel::seconds(float s) { steps(static_cast<int>(std::lround(s / kStep))); }
+phalanx::UserData& ArmyLevel::progress() const { return *level().userData; }
 
 phalanx::BarracksHandler& ArmyLevel::build(const std::string& siteName) {
-    px::GameObject& site = object(siteName);
-    const auto& structure = *site.getComponent<phalanx::StructureHandler>();
-    const int kind = static_cast<int>(structure.StructureType);
+    auto& site = *object(siteName).getComponent<phalanx::StructureHandler>();
     const char* names[] = {"SpearBarracks", "SwordBarracks", "ChariotBarracks"};
-    const int index[] = {structure.spearBarracksIndex, structure.swordBarracksIndex, structure.chariotBarracksIndex};
-    const px::Vec3 at = site.transform().position();
-    px::GameObject& barracks = px::instantiate(structure.barracksPrefab.at(static_cast<size_t>(kind)), {at.x, 0, at.z}, px::Quat::identity());
-    barracks.name = names[kind] + std::to_string(index[kind]);
-    barracks.transform().setLocalScale({1, 1, 1});
-    barracks.child(0).setActive(true);
-    px::destroy(site);
-    return *barracks.getComponent<phalanx::BarracksHandler>();
+    const int index[] = {site.spearBarracksIndex, site.swordBarracksIndex, site.chariotBarracksIndex};
+    const auto kind = static_cast<size_t>(site.StructureType);
+    const std::string name = names[kind] + std::to_string(index[kind]);
+    site.buildStructure();
+    px::GameObject* built = px::scene().find(name);
+    if (!built) throw std::runtime_error(siteName + " built no " + name);
+    px::tweens().kill(*built);
+    built->transform().setLocalScale({1, 1, 1});
+    built->child(0).setActive(true);
+    return *built->getComponent<phalanx::BarracksHandler>();
 }
 
 std::vector<phalanx::SpartanHandler*> ArmyLevel::soldiers() const {
     std::vector<phalanx::SpartanHandler*> out;
-    for (const auto& unit : level_->playerArmyList)
+    for (const auto& unit : level().playerArmyList)
         if (unit && unit->name != "Player")
             if (auto s = unit->getComponent<phalanx::SpartanHandler>()) out.push_back(s.get());
     return out;
@@ -92,12 +52,46 @@ std::vector<int> ArmyLevel::indexes(const std::vector<px::Ref<px::GameObject>>& 
     return out;
 }
 
-px::GameObject& ArmyLevel::object(const std::string& path) {
-    px::GameObject* o = px::scene().findPath(path);
-    if (!o) throw std::runtime_error("no object " + path);
-    return *o;
+void ArmyLevel::orderAttack() {
+    walkTo(kAttackArea);
+    px::GameObject& button = *level().AttackBtn;
+    for (int i = 0; i < 25 && !button.activeSelf(); ++i) steps(1);
+    seconds(0.5f);  // it has grown in
+    const px::Rect r = px::ui().screenRect(*button.getComponent<px::RectTransform>());
+    const px::Vec2 middle = r.center();
+    px::input().push({px::PointerEvent::Type::Down, middle, 0});
+    steps(1);
+    px::input().push({px::PointerEvent::Type::Up, middle, 0});
+    steps(1);
 }
 
-std::string ArmyLevel::text(const std::string& path) { return object(path).getComponent<px::Text>()->text; }
+}  // namespace test
+
+namespace test {
+
+namespace {
+
+// Where the shields to pay lie: off the hero's ways to the pile, the rank area and the pads.
+constexpr px::Vec3 kEnemyShieldsAt{3, 0, -22};
+constexpr px::Vec3 kOwnShieldsAt{0, 0, -25};
+
+}  // namespace
+
+void ArmyLevel::payRank(int shields) {
+    collect(kEnemyShield, shields, kEnemyShieldsAt);
+    ASSERT_EQ(enemyCarried(), shields);
+    walkTo(object("Rank").transform().position());
+    seconds(0.05f * static_cast<float>(shields) + 0.6f);
+    ASSERT_EQ(enemyCarried(), 0) << "all paid";
+}
+
+void ArmyLevel::payPad(const phalanx::BarracksHandler& barracks, int shields) {
+    collect(kOwnShield, shields, kOwnShieldsAt);
+    ASSERT_EQ(ownCarried(), shields);
+    for (px::GameObject* child : barracks.gameObject().children())
+        if (child->getComponent<phalanx::BarracksUpgradeHandler>()) walkTo(child->transform().position());
+    seconds(0.05f * static_cast<float>(shields) + 0.6f);
+    ASSERT_EQ(ownCarried(), 0) << "all paid";
+}
 
 }  // namespace test

@@ -106,7 +106,8 @@ TEST_F(Barracks, NewSoldiersGetTheHealthAndBadgeOfTheBarracksRank) {
     for (const Case& c : {Case{0, 6, "Rank0"}, Case{1, 8, "Rank1"}, Case{3, 12, "Rank3"}, Case{7, 20, "Rank7"},
                           Case{8, 4, "Rank0"}}) {
         SCOPED_TRACE("rank " + std::to_string(c.rank));
-        load();
+        TearDown();
+        SetUp();
         progress().spearBarracks1Rank = c.rank;
         begin(2);
         auto& barracks = build("SpearBarracksSite1");
@@ -115,9 +116,7 @@ TEST_F(Barracks, NewSoldiersGetTheHealthAndBadgeOfTheBarracksRank) {
         EXPECT_EQ(soldiers().at(0)->SpartanHealth, c.health);
         EXPECT_EQ(soldiers().at(0)->rankIcon->sprite, c.badge);
         EXPECT_TRUE(progress().hasSpearBarracks1);
-        TearDown();
     }
-    load();
 }
 
 TEST_F(Barracks, AtLevelOneAFullFormationShowsTheAttackHintOnce) {
@@ -126,9 +125,9 @@ TEST_F(Barracks, AtLevelOneAFullFormationShowsTheAttackHintOnce) {
     ASSERT_GT(produceUntil(5), 0);
     seconds(5);
     EXPECT_EQ(soldiers().size(), 5u);
-    EXPECT_TRUE(level_->attackTutorial->activeSelf());
-    EXPECT_TRUE(level_->attackArrow->activeSelf());
-    EXPECT_TRUE(level_->showAttackTutorial);
+    EXPECT_TRUE(level().attackTutorial->activeSelf());
+    EXPECT_TRUE(level().attackArrow->activeSelf());
+    EXPECT_TRUE(level().showAttackTutorial);
 }
 
 TEST_F(Barracks, SoldiersFetchTheForgesCratesWhileItHoldsAnyAndThenWalkStraight) {
@@ -144,7 +143,7 @@ TEST_F(Barracks, SoldiersFetchTheForgesCratesWhileItHoldsAnyAndThenWalkStraight)
         bool atForge = false;
         for (int i = 0; i < 400; ++i) {
             steps(1);
-            if (made < 0 && rank_->positionSpearList.size() == 5 - n) made = px::time().time;
+            if (made < 0 && rank().positionSpearList.size() == 5 - n) made = px::time().time;
             if (made < 0) continue;
             for (const auto& s : px::scene().findObjectsOfType<SpartanHandler>())
                 if (flat(s->transform().position(), pickUp) < 0.05f) atForge = true;
@@ -175,32 +174,30 @@ TEST_F(Barracks, ProductionPausesDuringTheAttackAndStartsOverOnceTheArmyIsSpent)
     ASSERT_GT(produceUntil(2), 0);
     seconds(1.1f);
 
-    // The hero takes the pile of shields on his way; the attack order goes out.
-    px::input().push({px::PointerEvent::Type::Down, {540, 900}, 0});
-    px::input().push({px::PointerEvent::Type::Drag, {540, 1020}, 0});
-    seconds(1.0f);
-    px::input().push({px::PointerEvent::Type::Up, {540, 1020}, 0});
-    steps(1);
-    ASSERT_FALSE(hero_->playerShieldList.empty());
-    hero_->isAttacking = true;
-    hero_->powerUpCircle->setActive(true);
-    for (auto* s : soldiers()) s->Attack = true;
+    // The hero takes the pile of shields on his way to the attack area and gives the order there.
+    walkTo(object("ShieldMixedStack").transform().position());
+    ASSERT_FALSE(hero().playerShieldList.empty());
+    orderAttack();
+    ASSERT_TRUE(hero().isAttacking);
+    ASSERT_TRUE(hero().powerUpCircle->activeSelf());
+    for (auto* s : soldiers()) EXPECT_TRUE(s->Attack);
 
     const float paused = barracks.ArmyBar->fillAmount;
-    seconds(5);
-    EXPECT_EQ(soldiers().size(), 2u) << "no soldier comes while the army attacks";
+    const size_t free = rank().positionSpearList.size();
+    seconds(3);
+    EXPECT_EQ(rank().positionSpearList.size(), free) << "no soldier comes while the army attacks";
     EXPECT_FLOAT_EQ(barracks.ArmyBar->fillAmount, paused);
     EXPECT_TRUE(barracks.hasAttacked);
 
     for (auto* s : soldiers()) cutDown(*s);
     steps(2);
     EXPECT_TRUE(soldiers().empty());
-    EXPECT_FALSE(hero_->isAttacking) << "the attack is over";
-    EXPECT_FALSE(hero_->powerUpCircle->activeSelf());
+    EXPECT_FALSE(hero().isAttacking) << "the attack is over";
+    EXPECT_FALSE(hero().powerUpCircle->activeSelf());
     EXPECT_FALSE(barracks.hasAttacked);
-    EXPECT_TRUE(level_->barracksRankUpTutorial->activeSelf()) << "with shields on his back, the hint to upgrade";
-    EXPECT_TRUE(level_->barracksRankUpArrow->activeSelf());
-    EXPECT_EQ(indexes(rank_->positionSpearList), (std::vector<int>{0, 1, 2, 3, 4})) << "the formation starts from its first place";
+    EXPECT_TRUE(level().barracksRankUpTutorial->activeSelf()) << "with shields on his back, the hint to upgrade";
+    EXPECT_TRUE(level().barracksRankUpArrow->activeSelf());
+    EXPECT_EQ(indexes(rank().positionSpearList), (std::vector<int>{0, 1, 2, 3, 4})) << "the formation starts from its first place";
     for (auto* place : spearPlaces()) EXPECT_FALSE(place->getComponent<phalanx::PositionSlot>()->hasOccupied);
 
     ASSERT_GT(produceUntil(1), 0);
@@ -215,7 +212,7 @@ TEST_F(Barracks, AChariotBarracksSendsChariotsToTheChariotPlacesUntilTheyRunOut)
     const px::Vec3 door = barracks.transform().position();
     steps(1);
     ASSERT_EQ(barracks.SpartanType, "Chariot");
-    EXPECT_EQ(rank_->swordBarracks2.get(), &barracks.gameObject()) << "a chariot barracks registers as the second sword barracks";
+    EXPECT_EQ(rank().swordBarracks2.get(), &barracks.gameObject()) << "a chariot barracks registers as the second sword barracks";
 
     auto chariots = px::scene().findObjectsOfType<phalanx::ChariotHandler>();
     for (int i = 0; i < 250 && chariots.empty(); ++i) {
@@ -225,7 +222,7 @@ TEST_F(Barracks, AChariotBarracksSendsChariotsToTheChariotPlacesUntilTheyRunOut)
     ASSERT_EQ(chariots.size(), 1u);
     EXPECT_NEAR(chariots[0]->transform().position().z, door.z + 4.0f, 0.1f);
     EXPECT_EQ(chariots[0]->SpartanHealth, 20) << "barracks rank 2";
-    EXPECT_EQ(level_->playerArmyList.size(), 2u);
+    EXPECT_EQ(level().playerArmyList.size(), 2u);
     EXPECT_EQ(log_->count(px::LogLevel::Info, "Going Here"), 1);
     seconds(1.05f);
     const px::Vec3 place = object("PositionChariotHandler").child(0).transform().position();
@@ -234,7 +231,7 @@ TEST_F(Barracks, AChariotBarracksSendsChariotsToTheChariotPlacesUntilTheyRunOut)
 
     seconds(5 * 4.0f);
     EXPECT_EQ(px::scene().findObjectsOfType<phalanx::ChariotHandler>().size(), 5u);
-    EXPECT_TRUE(rank_->positionChariotList.empty());
+    EXPECT_TRUE(rank().positionChariotList.empty());
     EXPECT_FALSE(barracks.isProducing);
     EXPECT_GE(log_->count(px::LogLevel::Info, "Full position"), 1);
 }

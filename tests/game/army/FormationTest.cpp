@@ -22,15 +22,8 @@ class Formation : public ArmyLevel {
 protected:
     // Steps until the spear list holds `free` places or `limit` seconds pass.
     void produceUntilFree(size_t free, float limit = 30) {
-        for (int i = 0; i < static_cast<int>(limit / kStep) && rank_->positionSpearList.size() > free; ++i) steps(1);
-        ASSERT_EQ(rank_->positionSpearList.size(), free);
-    }
-    // Enemy shields paid into the rank area, one after another, as the hero lands them.
-    void payRank(int shields) {
-        for (int i = 0; i < shields; ++i) {
-            rank_->FillRank();
-            steps(1);
-        }
+        for (int i = 0; i < static_cast<int>(limit / kStep) && rank().positionSpearList.size() > free; ++i) steps(1);
+        ASSERT_EQ(rank().positionSpearList.size(), free);
     }
 };
 
@@ -43,21 +36,20 @@ TEST_F(Formation, EachLevelStartsWithThePlacesOfTheRankAndItsHolders) {
     };
     for (const Case& c : {Case{1, 0, 0, 0}, Case{3, 5, 0, 0}, Case{12, 5, 0, 0}, Case{13, 5, 5, 0}, Case{16, 5, 5, 5}}) {
         SCOPED_TRACE("level " + std::to_string(c.level));
-        load();
+        TearDown();
+        SetUp();
         begin(c.level);
-        EXPECT_EQ(indexes(rank_->positionSpearList), range(0, 5));
-        EXPECT_EQ(rank_->positionSwordList.size(), c.sword);
-        EXPECT_EQ(rank_->positionChariotList.size(), c.chariot);
-        EXPECT_EQ(rank_->positionChariot2List.size(), c.chariot2);
+        EXPECT_EQ(indexes(rank().positionSpearList), range(0, 5));
+        EXPECT_EQ(rank().positionSwordList.size(), c.sword);
+        EXPECT_EQ(rank().positionChariotList.size(), c.chariot);
+        EXPECT_EQ(rank().positionChariot2List.size(), c.chariot2);
         const auto places = spearPlaces();
         for (size_t i = 0; i < places.size(); ++i) EXPECT_EQ(places[i]->activeSelf(), i < 5) << "spear place " << i;
         EXPECT_EQ(progress().SpearPosSlot, 5);
         EXPECT_EQ(progress().SwordPosSlot, 5);
         EXPECT_EQ(progress().ChariotPosSLot, 1);
-        EXPECT_FLOAT_EQ(hero_->SpartanMaxHealth, 10) << "the hero's strength for rank 1";
-        TearDown();
+        EXPECT_FLOAT_EQ(hero().SpartanMaxHealth, 10) << "the hero's strength for rank 1";
     }
-    load();
 }
 
 TEST_F(Formation, ARankUpAddsItsPlacesBehindThoseStillFree) {
@@ -65,15 +57,21 @@ TEST_F(Formation, ARankUpAddsItsPlacesBehindThoseStillFree) {
     progress().rankCost = 20;
     progress().rankTargetCost = 20;
     begin(1);
-    EXPECT_EQ(indexes(rank_->positionSpearList), range(0, 8));
+    EXPECT_EQ(indexes(rank().positionSpearList), range(0, 8));
 
+    // He brings the price and waits by the rank area while the barracks fills three places; the
+    // rank-up comes before the next soldier does.
+    collect(kEnemyShield, 20, {3, 0, -22});
+    const px::Vec3 area = object("Rank").transform().position();
+    walkTo(area + px::Vec3{0, 0, -3});
     build("SpearBarracksSite1");
     produceUntilFree(5);
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(spearPlaces()[static_cast<size_t>(i)]->getComponent<phalanx::PositionSlot>()->hasOccupied);
-
-    payRank(20);
+    walkTo(area);
+    seconds(1.6f);
+    ASSERT_EQ(enemyCarried(), 0);
     EXPECT_EQ(progress().rankIndex, 3);
-    EXPECT_EQ(indexes(rank_->positionSpearList), (std::vector<int>{3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(indexes(rank().positionSpearList), (std::vector<int>{3, 4, 5, 6, 7, 8, 9}));
     EXPECT_TRUE(spearPlaces()[9]->activeSelf());
     EXPECT_FALSE(spearPlaces()[10]->activeSelf());
 }
@@ -85,14 +83,14 @@ TEST_F(Formation, ABarracksThatStartsBeforeTheRankHandlerWaitsAndIsStartedAgain)
     scene["objects"].insert(scene["objects"].begin(),
                             nlohmann::ordered_json::parse(R"({"template": "templates/SpearBarracks", "name": "SpearBarracks1",
                                 "position": [-5.5, 0, -20], "scale": [1, 1, 1], "overrides": {"Bar": {"active": true}}})"));
-    load(scene.dump());
+    loadChanged(scene.dump());
     begin(2);
     auto& barracks = *object("SpearBarracks1").getComponent<phalanx::BarracksHandler>();
-    EXPECT_EQ(rank_->spearBarracks1.get(), &barracks.gameObject());
+    EXPECT_EQ(rank().spearBarracks1.get(), &barracks.gameObject());
     EXPECT_TRUE(barracks.isProducing);
     seconds(barracks.productionSpeed + 0.1f);
     EXPECT_EQ(soldiers().size(), 1u);
-    EXPECT_EQ(indexes(rank_->positionSpearList), range(1, 5));
+    EXPECT_EQ(indexes(rank().positionSpearList), range(1, 5));
 }
 
 TEST_F(Formation, SpearAndSwordBarracksShareTheSpearPlacesWaitTogetherAndGoOnAfterARankUp) {
@@ -104,7 +102,7 @@ TEST_F(Formation, SpearAndSwordBarracksShareTheSpearPlacesWaitTogetherAndGoOnAft
     EXPECT_EQ(soldiers().size(), 5u);
     EXPECT_FALSE(spear.isProducing);
     EXPECT_FALSE(sword.isProducing);
-    EXPECT_TRUE(rank_->positionSwordList.size() == 5u) << "no barracks takes a sword place";
+    EXPECT_TRUE(rank().positionSwordList.size() == 5u) << "no barracks takes a sword place";
     int swords = 0;
     for (auto* s : soldiers()) swords += s->spartanType == phalanx::SpartanHandler::SpartanType::sword;
     EXPECT_GT(swords, 0);

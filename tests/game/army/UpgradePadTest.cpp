@@ -18,13 +18,6 @@ protected:
             if (auto pad = child->getComponent<BarracksUpgradeHandler>()) return *pad;
         throw std::runtime_error("no pad on " + barracks.gameObject().name);
     }
-    // Shields landing on the pad one after another, as the hero pays them.
-    static void pay(BarracksUpgradeHandler& pad, int shields) {
-        for (int i = 0; i < shields; ++i) {
-            pad.updateCost();
-            steps(1);
-        }
-    }
     size_t produceUntil(size_t count) {
         for (int i = 0; i < 500 && soldiers().size() < count; ++i) steps(1);
         return soldiers().size();
@@ -40,9 +33,9 @@ TEST_F(UpgradePad, TenShieldsOnAFreshPadRaiseTheBarracksAndItsNextSoldiers) {
     EXPECT_EQ(pad.costText->text, "10");
     ASSERT_EQ(produceUntil(1), 1u);
 
-    pay(pad, 4);
+    payPad(barracks, 4);
     EXPECT_EQ(pad.costText->text, "6");
-    pay(pad, 6);
+    payPad(barracks, 6);
     EXPECT_EQ(barracks.barracksRank, 1);
     EXPECT_EQ(progress().spearBarracks1Rank, 1);
     EXPECT_EQ(progress().Spear1rankTargetCost, 20);
@@ -50,10 +43,11 @@ TEST_F(UpgradePad, TenShieldsOnAFreshPadRaiseTheBarracksAndItsNextSoldiers) {
     EXPECT_EQ(pad.costText->text, "20");
     EXPECT_TRUE(pad.gameObject().activeSelf());
 
-    ASSERT_EQ(produceUntil(2), 2u);
+    const size_t before = soldiers().size();
+    ASSERT_EQ(produceUntil(before + 1), before + 1);
     EXPECT_EQ(soldiers()[0]->SpartanHealth, 6) << "a soldier already made keeps its health";
-    EXPECT_EQ(soldiers()[1]->SpartanHealth, 8);
-    EXPECT_EQ(soldiers()[1]->rankIcon->sprite, "Rank1");
+    EXPECT_EQ(soldiers()[before]->SpartanHealth, 8);
+    EXPECT_EQ(soldiers()[before]->rankIcon->sprite, "Rank1");
 }
 
 TEST_F(UpgradePad, PricesGrowWithTheRankAndThePadGoesAtRankEight) {
@@ -64,11 +58,11 @@ TEST_F(UpgradePad, PricesGrowWithTheRankAndThePadGoesAtRankEight) {
     steps(1);
     BarracksUpgradeHandler& pad = padOf(barracks);
     EXPECT_EQ(pad.costText->text, "120");
-    pay(pad, 120);
+    payPad(barracks, 120);
     EXPECT_EQ(barracks.barracksRank, 7);
     EXPECT_EQ(pad.cost, 140);
     EXPECT_TRUE(pad.gameObject().activeSelf());
-    pay(pad, 140);
+    payPad(barracks, 140);
     EXPECT_EQ(barracks.barracksRank, 8);
     EXPECT_EQ(progress().spearBarracks1Rank, 8);
     EXPECT_EQ(progress().Spear1rankTargetCost, 160);
@@ -83,7 +77,8 @@ TEST_F(UpgradePad, APadShowsWhatIsLeftOfItsPriceFromTheSaveAndNoneAtTheFinalRank
     };
     for (const Case& c : {Case{2, 27, true}, Case{7, 140, true}, Case{8, 160, false}}) {
         SCOPED_TRACE("rank " + std::to_string(c.rank));
-        load();
+        TearDown();
+        SetUp();
         progress().spearBarracks1Rank = c.rank;
         progress().Spear1rankTargetCost = c.price;
         begin(2);
@@ -91,9 +86,7 @@ TEST_F(UpgradePad, APadShowsWhatIsLeftOfItsPriceFromTheSaveAndNoneAtTheFinalRank
         steps(1);
         EXPECT_EQ(pad.costText->text, std::to_string(c.price));
         EXPECT_EQ(pad.gameObject().activeSelf(), c.shown);
-        TearDown();
     }
-    load();
 }
 
 TEST_F(UpgradePad, EachNamedBarracksKeepsItsOwnRankAndPrice) {
@@ -109,21 +102,20 @@ TEST_F(UpgradePad, EachNamedBarracksKeepsItsOwnRankAndPrice) {
                           {"SwordBarracksSite2", &U::swordBarracks2Rank, &U::Sword2rankTargetCost}};
     for (const Case& paid : cases) {
         SCOPED_TRACE(paid.site);
-        load();
+        TearDown();
+        SetUp();
         begin(10);
         std::vector<BarracksUpgradeHandler*> pads;
         for (const Case& c : cases) pads.push_back(&padOf(build(c.site)));
         steps(1);
         for (size_t i = 0; i < 4; ++i)
-            if (&cases[i] == &paid) pay(*pads[i], 10);
+            if (&cases[i] == &paid) payPad(*pads[i]->barracksHandler, 10);
         for (const Case& c : cases) {
             const bool isPaid = &c == &paid;
             EXPECT_EQ(progress().*c.rank, isPaid ? 1 : 0) << c.site;
             EXPECT_EQ(progress().*c.price, isPaid ? 20 : 10) << c.site;
         }
-        TearDown();
     }
-    load();
 }
 
 }  // namespace
