@@ -10,6 +10,7 @@
 #include "platform/content/Resources.h"
 #include "platform/content/Template.h"
 #include "platform/core/Scene.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/EngineComponents.h"
 #include "platform/services/Log.h"
 #include "platform/services/Storage.h"
@@ -31,7 +32,7 @@ void setUpFight(int soldiers) {
     auto* progress = scene.findObjectOfType<phalanx::UserData>(true).get();
     progress->level = 7;
     progress->rankIndex = 7;
-    scene.frame(kFrame);
+    px::engine().frame(kFrame);
     auto& level = *scene.find("GameManager")->getComponent<phalanx::GameManager>();
     px::GameObject& holder = *scene.find("PositionSpearHandler");
     for (int i = 0; i < soldiers; ++i) {
@@ -39,15 +40,16 @@ void setUpFight(int soldiers) {
         px::GameObject& unit = px::instantiate(px::Template(kind), holder.child(i).transform().position(), px::Quat::identity());
         level.playerArmyList.emplace_back(unit);
     }
-    scene.frame(kFrame);
+    px::engine().frame(kFrame);
     scene.find("AttackArea")->getComponent<phalanx::AttackHandler>()->Attack();
 }
 
 void BM_ArmyAttackFrame(benchmark::State& state) {
+    // The benchmarks' one engine knows the game's components once this has run.
     static bool registered = false;
     if (!registered) {
-        px::registerEngineComponents(px::registry());
-        phalanx::registerGameComponents(px::registry());
+        px::registerEngineComponents(px::engine().registry());
+        phalanx::registerGameComponents(px::engine().registry());
         registered = true;
     }
     const auto dir = std::filesystem::temp_directory_path() / "phalanx-army-bench";
@@ -62,7 +64,7 @@ void BM_ArmyAttackFrame(benchmark::State& state) {
             frame = 0;
             state.ResumeTiming();
         }
-        px::scene().frame(kFrame);
+        px::engine().frame(kFrame);
         ++frame;
     }
     // How many soldiers were still fighting a target at the end: the fight is real, not an idle field.
