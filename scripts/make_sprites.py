@@ -4,7 +4,9 @@
 Rank0.png to Rank7.png are the rank insignia: the hero's rank shown at the rank area and in the rank-up
 banner, and the badge above each allied soldier, which shows his barracks' rank. Rank 0 is a plain
 badge, ranks 1 to 3 add chevrons, 4 to 6 a star over 0 to 2 chevrons, and 7 is a laurel crown.
-SpearIcon.png and SwordIcon.png are the pictures on the weapon forges' crates.
+SpearIcon.png and SwordIcon.png are the pictures on the weapon forges' crates and on the ground of
+the spear and sword barracks sites; ChariotIcon.png, ExchangeIcon.png and ForgeIcon.png mark the
+chariot barracks, shield exchange and forge sites.
 SoundOn.png and SoundOff.png are the HUD's mute button: a speaker with its sound waves, or crossed out.
 
 The shapes are polygons filled with 4 x 4 supersampling, so the script needs nothing beyond Python.
@@ -25,6 +27,10 @@ STEEL = (200, 208, 216, 255)
 WOOD = (139, 90, 43, 255)
 OUTLINE = (40, 24, 16, 255)
 IVORY = (248, 242, 228, 255)
+IRON = (58, 58, 64, 255)
+STONE = (226, 216, 196, 255)
+ENEMY = (45, 42, 50, 255)
+OWN_RIM = (179, 38, 30, 255)
 
 
 def write_png(path, pixels):
@@ -165,6 +171,31 @@ def sound_off():
     bar = [(-0.32, -0.055), (0.32, -0.055), (0.32, 0.055), (-0.32, 0.055)]
     return speaker() + [(IVORY, [(x + 0.42, y) for x, y in rotated(bar, 45)]),
                         (IVORY, [(x + 0.42, y) for x, y in rotated(bar, -45)])]
+def chariot_icon():
+    """A chariot wheel: rim, six spokes and the hub."""
+    layers = [(OUTLINE, disc(0, 0, 0.98)), (BRONZE, disc(0, 0, 0.92)), (OUTLINE, disc(0, 0, 0.8)), (WOOD, disc(0, 0, 0.75)),
+              (BRONZE, disc(0, 0, 0.6))]
+    spoke = [(-0.06, -0.62), (0.06, -0.62), (0.06, 0.62), (-0.06, 0.62)]
+    for k in range(3):
+        layers.append((WOOD, rotated(spoke, k * 60)))
+    layers += [(OUTLINE, disc(0, 0, 0.2, 24)), (WOOD, disc(0, 0, 0.15, 24))]
+    return layers
+
+
+def exchange_icon():
+    """An own shield, an arrow, and the enemy shield it becomes."""
+    arrow = [(-0.4, -0.5), (0.2, -0.5), (0.2, -0.62), (0.45, -0.42), (0.2, -0.22), (0.2, -0.34), (-0.4, -0.34)]
+    return [(OUTLINE, disc(0, 0, 0.98)), (STONE, disc(0, 0, 0.92)),
+            (OWN_RIM, disc(-0.38, 0.18, 0.34)), (BRONZE, disc(-0.38, 0.18, 0.27)), (OWN_RIM, disc(-0.38, 0.18, 0.08, 16)),
+            (STEEL, disc(0.38, 0.18, 0.34)), (ENEMY, disc(0.38, 0.18, 0.27)), (STEEL, disc(0.38, 0.18, 0.08, 16)),
+            (OUTLINE, arrow)]
+
+
+def forge_icon():
+    """An anvil with a spark over it."""
+    anvil = [(-0.78, 0.22), (-0.4, 0.32), (0.52, 0.32), (0.52, 0.1), (0.16, 0.04), (0.16, -0.22), (0.42, -0.48), (-0.42, -0.48),
+             (-0.16, -0.22), (-0.16, 0.04), (-0.44, 0.1)]
+    return [(OUTLINE, disc(0, 0, 0.98)), (BRONZE, disc(0, 0, 0.92)), (IRON, anvil), (GOLD, star(0.18, 0.6, 0.2, 0.08))]
 
 
 def main():
@@ -175,6 +206,9 @@ def main():
     sprites["SwordIcon"] = sword_icon()
     sprites["SoundOn"] = sound_on()
     sprites["SoundOff"] = sound_off()
+    sprites["ChariotIcon"] = chariot_icon()
+    sprites["ExchangeIcon"] = exchange_icon()
+    sprites["ForgeIcon"] = forge_icon()
     for name, layers in sprites.items():
         write_png(os.path.join(root, name + ".png"), render(layers))
 
