@@ -166,6 +166,9 @@ public:
 private:
     // The local height of the shield holder, which every shield placement adds.
     float holderHeight() const;
+    // Where an enemy shield joining the stack goes when no own shield is carried: at the carried
+    // count's height if it is the first enemy shield, else one step above the last one.
+    float nextEnemyShieldHeight() const;
     // Hits: a thrown spear (destroyed, and marked so that it counts once), a sword, the boss's weapon.
     void hitBySpear(px::GameObject& spear);
     void hitBySword();

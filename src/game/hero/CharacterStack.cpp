@@ -37,6 +37,11 @@ void takeLoose(px::GameObject& shield, px::GameObject& holder) {
 
 float CharacterHandler::holderHeight() const { return shieldHolder->transform().localPosition().y; }
 
+float CharacterHandler::nextEnemyShieldHeight() const {
+    if (enemyShieldList.empty()) return holderHeight() + static_cast<float>(helmetCount) * kShieldStep;
+    return holderHeight() + enemyShieldList.back()->transform().localPosition().y + kShieldStep;
+}
+
 void CharacterHandler::takeArmyShield(px::GameObject& shield) {
     takeLoose(shield, *shieldHolder);
     // In its place at once, not at the frame's tween phase: the stack's layout later in this frame
@@ -52,12 +57,7 @@ void CharacterHandler::takeArmyShield(px::GameObject& shield) {
 void CharacterHandler::takeEnemyShield(px::GameObject& shield) {
     takeLoose(shield, *shieldHolder);
     // With own shields carried, the frame's layout puts it on top of them.
-    if (playerShieldList.empty()) {
-        const float height = enemyShieldList.empty()
-                                 ? holderHeight() + static_cast<float>(helmetCount) * kShieldStep
-                                 : holderHeight() + enemyShieldList.back()->transform().localPosition().y + kShieldStep;
-        shield.transform().setLocalPosition({0, height, 0});
-    }
+    if (playerShieldList.empty()) shield.transform().setLocalPosition({0, nextEnemyShieldHeight(), 0});
     ++helmetCount;
     shieldList.emplace_back(shield);
     enemyShieldList.emplace_back(shield);

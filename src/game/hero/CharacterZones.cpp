@@ -118,7 +118,7 @@ void CharacterHandler::onTriggerExit(px::Collider& other) {
 px::Ref<px::GameObject> CharacterHandler::takeTopShield(ObjectList& kind) {
     px::Ref<px::GameObject> top = kind.back();
     kind.pop_back();
-    shieldList.erase(std::find(shieldList.begin(), shieldList.end(), top));
+    if (auto at = std::find(shieldList.begin(), shieldList.end(), top); at != shieldList.end()) shieldList.erase(at);
     --helmetCount;
     return top;
 }
@@ -198,10 +198,8 @@ void CharacterHandler::exchangeShield(px::GameObject& exchange) {
             ++helmetCount;
             shieldList.emplace_back(swapped);
             swapped.transform().setParent(&shieldHolder->transform());
-            const float height = enemyShieldList.empty()
-                                     ? holderHeight() + static_cast<float>(helmetCount) * kShieldStep
-                                     : holderHeight() + enemyShieldList.back()->transform().localPosition().y + kShieldStep;
-            swapped.transform().setLocalPosition({0, height, 0});
+            // Placed by the count that includes it.
+            swapped.transform().setLocalPosition({0, nextEnemyShieldHeight(), 0});
             enemyShieldList.emplace_back(swapped);
             gameManager->UpdateEnemyShield();
             canExchange = true;
