@@ -153,6 +153,19 @@ TEST_F(EnemySoldierTest, EachAlliedBlowCostsItsDamageAndArrowsAndChariotSpearsKi
     }
 }
 
+// An allied swordsman stops to strike at his attack range; his blade reaches the enemy from there,
+// as the enemy's reaches him.
+TEST_F(EnemySoldierTest, SwordsmenOfBothSidesReachEachOtherFromTheirAttackRange) {
+    px::GameObject& e = enemy(Kind::sword);
+    phalanx::SpartanHandler& s = soldier("templates/SpartanSword", kPost - px::Vec3{0, 0, 6.5f});
+    s.SpartanHealth = 20;
+    steps(1);
+    orderAttack();
+    seconds(12);
+    EXPECT_LT(of(e).SpartanHealth, 8) << "the ally's blade reached the enemy";
+    EXPECT_LT(s.SpartanHealth, 20) << "the enemy's blade reached the ally";
+}
+
 TEST_F(EnemySoldierTest, DeathLeavesTheListMovesTheKillBarDropsAnEnemyShieldAndSinks) {
     px::GameObject& e = enemy(Kind::sword);
     px::GameObject& shield = e.transform().find("Shield")->gameObject();
