@@ -1,6 +1,7 @@
 // phalanx: the game in a window, the headless runner, and the save and events tools.
 #include "app/OptionChecks.h"
 #include "app/Options.h"
+#include "app/SaveSet.h"
 #include "app/Session.h"
 #include "app/Tools.h"
 #include "platform/services/Log.h"
@@ -51,12 +52,15 @@ int main(int argc, char** argv) {
     auto* save = cli.add_subcommand("save", "the save file");
     auto* saveShow = save->add_subcommand("show", "print the save file as JSON");
     auto* saveReset = save->add_subcommand("reset", "write the fresh-start record");
+    auto* saveSet = save->add_subcommand("set", "write the save with the named members changed (the others kept)");
+    std::vector<std::string> assignments;
+    saveSet->add_option("assignments", assignments, "members to change, such as level=4 rankIndex=3")->type_name("NAME=VALUE")->required();
     save->require_subcommand(1);
     auto* events = cli.add_subcommand("events", "print the queued analytics events as JSON lines");
     std::string soundsFolder;
     auto* sounds = cli.add_subcommand("sounds", "write every sound and the music as WAV files into a folder");
     sounds->add_option("folder", soundsFolder, "where the files go")->required()->check(app::nonEmptyName());
-    for (auto* sub : {save, saveShow, saveReset, events}) sub->add_option("--data-dir", o.dataDir, "data folder")->check(app::nonEmptyName())->type_name("DIR");
+    for (auto* sub : {save, saveShow, saveReset, saveSet, events}) sub->add_option("--data-dir", o.dataDir, "data folder")->check(app::nonEmptyName())->type_name("DIR");
     // The tools say themselves what they take, in place of CLI11's bare "not expected".
     for (auto* tool : {saveShow, saveReset, events}) tool->allow_extras();
 
@@ -67,6 +71,7 @@ int main(int argc, char** argv) {
 
     if (*saveShow) return app::saveShow(o);
     if (*saveReset) return app::saveReset(o);
+    if (*saveSet) return app::saveSet(o, assignments);
     if (*events) return app::listEvents(o);
     if (*sounds) return app::writeSounds(soundsFolder);
     if (o.headless) return runHeadless(o);
