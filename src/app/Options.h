@@ -21,6 +21,9 @@ struct Options {
     bool fullscreen = false;
     bool mute = false;         // no sound this run, whatever the settings say
     float frameTime = 1.0f / 60.0f;
+    bool autoplay = false;     // the autoplay player plays
+    int levels = 0;            // --levels: stop after this many wins (0: not asked)
+    int untilLevel = 0;        // --until-level: stop once this level has started (0: not asked)
 };
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include "platform/content/Resources.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 #include "platform/engine/EngineComponents.h"
 #include "platform/services/Log.h"
 #include "platform/services/Storage.h"
@@ -48,25 +49,31 @@ bool Session::start(const Options& options) {
             return false;
         }
     }
+    if (options.autoplay) player_.emplace();
+    report_.emplace(RunReport::Goal{options.levels, options.untilLevel}, std::cout);
     std::string file = options.scene.empty() ? levelScenePath() : options.scene;
     std::string error;
     if (!px::scene().load(file, &error)) {
         std::cerr << "phalanx: cannot load the scene: " << error << "\n";
         return false;
     }
+    report_->observe(0, px::time().time);
     return true;
 }
 
 void Session::step(float dt) {
     if (script_) script_->feed(frame_, px::input());
+    if (player_) player_->act(px::input());
     engine_.frame(dt);
     ++frame_;
+    report_->observe(frame_, px::time().time);
 }
 
-bool Session::finish() {
+int Session::finish() {
     px::scene().quit();
-    if (!options_.dump.empty() && !px::writeDump(px::scene(), options_.dump)) return false;
-    return true;
+    const bool dumped = options_.dump.empty() || px::writeDump(px::scene(), options_.dump);
+    const bool reached = report_->finish(std::cerr, px::time().time);
+    return !dumped ? 1 : reached ? 0 : kGoalMissed;
 }
 
 }  // namespace app

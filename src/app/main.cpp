@@ -20,9 +20,11 @@ namespace {
 int runHeadless(const app::Options& o) {
     app::Session session;
     if (!session.start(o)) return 2;
-    long long frames = o.frames >= 0 ? o.frames : o.seconds >= 0 ? static_cast<long long>(std::ceil(o.seconds / o.frameTime)) : 600;
-    for (long long i = 0; i < frames; ++i) session.step(o.frameTime);
-    return session.finish() ? 0 : 1;
+    // A run with a goal goes on until it is met, for at most an hour of game time unless told otherwise.
+    const double seconds = o.seconds >= 0 ? o.seconds : o.levels > 0 || o.untilLevel > 0 ? 3600 : -1;
+    long long frames = o.frames >= 0 ? o.frames : seconds >= 0 ? static_cast<long long>(std::ceil(seconds / o.frameTime)) : 600;
+    for (long long i = 0; i < frames && !session.goalReached(); ++i) session.step(o.frameTime);
+    return session.finish();
 }
 
 }  // namespace
@@ -48,6 +50,10 @@ int main(int argc, char** argv) {
     cli.add_option("--size", size, "screen size WxH in pixels")->check(app::screenSize());
     cli.add_flag("--fullscreen", o.fullscreen, "fill the screen");
     cli.add_flag("--mute", o.mute, "no sound this run (the mute button's setting stays as it is)");
+    cli.add_flag("--autoplay", o.autoplay, "the autoplay player plays, in the window or with --headless");
+    cli.add_option("--levels", o.levels, "stop after winning N levels; exit status 4 if the run ends first")->check(CLI::Range(1, 1000000));
+    cli.add_option("--until-level", o.untilLevel, "stop once level N has started; exit status 4 if the run ends first")
+        ->check(CLI::Range(1, 1000000));
 
     auto* save = cli.add_subcommand("save", "the save file");
     auto* saveShow = save->add_subcommand("show", "print the save file as JSON");

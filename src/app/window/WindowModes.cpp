@@ -115,11 +115,11 @@ int runWindowed(const Options& options) {
             // Without vsync (some drivers, Xvfb) the loop would spin; hold it to the display's rate.
             if (!window.vsyncActive()) std::this_thread::sleep_until(now + std::chrono::microseconds(1000000 / refresh));
 
-            if (options.frames >= 0 && session.frame() >= options.frames) running = false;
+            if ((options.frames >= 0 && session.frame() >= options.frames) || session.goalReached()) running = false;
         }
-        const bool finished = session.finish();
+        const int status = session.finish();
         px::audio().closeDevice();
-        return finished ? 0 : 1;
+        return status;
     });
 }
 
@@ -156,7 +156,7 @@ int runScreenshot(const Options& options) {
         render::writePng(o.screenshot, image);
         std::cout << "phalanx: wrote " << o.screenshot << " (" << size.width << "x" << size.height << ", " << frames
                   << " frames)\n";
-        return session.finish() ? 0 : 1;
+        return session.finish();
     });
 }
 

@@ -1,0 +1,183 @@
+// look(): the snapshot of what a player sees. It only reads the scene; a reference the scene does not
+// set leaves that part of the picture empty, as a missing thing on the screen would.
+#include "autoplay/View.h"
+
+#include "game/hero/CharacterHandler.h"
+#include "game/hero/Controls.h"
+#include "game/level/GameManager.h"
+#include "platform/core/Input.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/Collider.h"
+#include "platform/ui/Widgets.h"
+
+#include <charconv>
+
+namespace autoplay {
+
+namespace {
+
+// A whole number written out alone ("12"), or the number ending a label ("Level 12").
+std::optional<int> numberIn(std::string_view text, bool atEndOnly) {
+    std::size_t begin = text.size();
+    while (begin > 0 && text[begin - 1] >= '0' && text[begin - 1] <= '9') --begin;
+    if (begin == text.size() || (!atEndOnly && begin != 0)) return std::nullopt;
+    int value = 0;
+    std::from_chars(text.data() + begin, text.data() + text.size(), value);
+    return value;
+}
+
+std::optional<int> counter(const px::Ref<px::Text>& label) {
+    const px::Text* text = label.get();
+    return text ? numberIn(text->text, false) : std::nullopt;
+}
+
+bool under(const px::GameObject& object, const px::GameObject* ancestor) {
+    for (const px::GameObject* o = object.parent(); o; o = o->parent())
+        if (o == ancestor) return true;
+    return false;
+}
+
+bool underTag(const px::GameObject& object, std::string_view tag) {
+    for (const px::GameObject* o = object.parent(); o; o = o->parent())
+        if (o->compareTag(tag)) return true;
+    return false;
+}
+
+// Positions of the live objects of one of the level controller's lists, as they stand on the field.
+std::vector<px::Vec3> positions(const phalanx::GameManager::ObjectList& list, const px::GameObject* skip = nullptr) {
+    std::vector<px::Vec3> out;
+    for (const auto& entry : list)
+        if (const px::GameObject* o = entry.get(); o && o != skip && o->activeInHierarchy()) out.push_back(o->transform().position());
+    return out;
+}
+
+// The first label of a place whose whole text is a number: its price.
+std::optional<int> priceOf(const px::GameObject& zone) {
+    std::vector<px::Ref<px::Text>> labels;
+    zone.getComponentsInChildren<px::Text>(labels);
+    for (const auto& label : labels)
+        if (auto n = numberIn(label->text, false)) return n;
+    return std::nullopt;
+}
+
+Zone zoneOf(const px::GameObject& object) {
+    Zone z;
+    z.tag = object.tag;
+    z.name = object.name;
+    const px::Transform& t = object.transform();
+    z.centre = t.position();
+    z.half = {0.5f, 0.5f};
+    if (auto box = object.getComponent<px::BoxCollider>()) {
+        const px::Vec3 scale = t.lossyScale();
+        z.centre = z.centre + px::Vec3{box->center.x * scale.x, 0, box->center.z * scale.z};
+        z.half = {0.5f * box->size.x * std::abs(scale.x), 0.5f * box->size.z * std::abs(scale.z)};
+    }
+    z.centre.y = t.position().y;
+    z.price = priceOf(object);
+    for (const px::GameObject* child : object.children())
+        if (child->name == "Ready" && child->activeInHierarchy()) z.ready = true;
+    return z;
+}
+
+void lookAtButtons(View& view) {
+    const px::Rect screen{{0, 0}, view.screen};
+    for (px::Canvas* canvas : px::ui().canvases()) {
+        if (canvas->renderMode != px::Canvas::ScreenSpace) continue;
+        for (const px::UiElement& element : px::ui().elements(*canvas)) {
+            auto button = element.object->getComponent<px::Button>();
+            if (!button || !button->interactable || !button->isActiveAndEnabled()) continue;
+            const px::Rect area = px::ui().screenRect(*element.rect);
+            if (area.size.x < 1 || area.size.y < 1 || !screen.contains(area.min) || !screen.contains(area.max())) continue;
+            // Shown means a tap in its middle reaches it: nothing else lies over it there.
+            const px::GameObject* hit = px::ui().raycast(area.center());
+            if (!hit || (hit != element.object && !under(*hit, element.object))) continue;
+            ShownButton shown;
+            shown.area = area;
+            if (auto label = element.object->getComponentInChildren<px::Text>()) shown.label = label->text;
+            view.buttons.push_back(shown);
+        }
+    }
+}
+
+void lookAtJoystick(View& view, const px::Scene& scene) {
+    auto controls = scene.findObjectOfType<phalanx::Controls>();
+    if (!controls) return;
+    const px::GameObject* ringObject = controls->outerJoyStick.get();
+    const auto panel = controls->gameObject().getComponent<px::RectTransform>();
+    if (!ringObject || !panel) return;
+    const auto ringRect = ringObject->getComponent<px::RectTransform>();
+    if (!ringRect) return;
+    JoystickView& j = view.joystick;
+    j.present = true;
+    j.ringShown = ringObject->activeInHierarchy();
+    j.ring = px::ui().screenPosition(*ringRect);
+    j.radius = 0.5f * px::ui().screenRect(*ringRect).size.x;
+    // Where a thumb rests: low in the middle, as the ring's own resting place is, else a little
+    // higher or to one side, wherever nothing covers the panel.
+    const px::Rect area = px::ui().screenRect(*panel);
+    for (px::Vec2 at : {px::Vec2{0.5f, 0.21f}, px::Vec2{0.5f, 0.33f}, px::Vec2{0.3f, 0.21f}, px::Vec2{0.7f, 0.21f}, px::Vec2{0.5f, 0.45f}}) {
+        const px::Vec2 p{area.min.x + area.size.x * at.x, area.min.y + area.size.y * at.y};
+        if (px::ui().raycast(p) == &controls->gameObject()) {
+            j.thumbPlace = p;
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+bool Zone::holds(px::Vec3 p, float margin) const {
+    return std::abs(p.x - centre.x) <= half.x - margin && std::abs(p.z - centre.z) <= half.y - margin;
+}
+
+const ShownButton* View::button(std::string_view label) const {
+    for (const ShownButton& b : buttons)
+        if (b.label == label) return &b;
+    return nullptr;
+}
+
+std::vector<const Zone*> View::zonesTagged(std::string_view tag) const {
+    std::vector<const Zone*> out;
+    for (const Zone& z : zones)
+        if (z.tag == tag) out.push_back(&z);
+    return out;
+}
+
+View look(const px::Scene& scene) {
+    View view;
+    view.screen = px::input().screenSize;
+    const px::GameObject* controller = scene.find("GameManager");
+    const px::GameObject* heroObject = scene.find("Player");
+    const auto level = controller ? controller->getComponent<phalanx::GameManager>() : px::Ref<phalanx::GameManager>();
+    const auto hero = heroObject ? heroObject->getComponent<phalanx::CharacterHandler>() : px::Ref<phalanx::CharacterHandler>();
+    if (!level || !hero) return view;
+    const phalanx::GameManager& gm = *level;
+    view.playing = true;
+    view.scene = controller->handle();
+    if (const px::Text* label = gm.levelTxt.get()) view.level = numberIn(label->text, true).value_or(0);
+
+    view.hero = heroObject->transform().position();
+    view.heroDown = hero->isDead;
+    view.ownShields = counter(gm.playerShieldCountText).value_or(0);
+    view.enemyShields = counter(gm.enemyCountShieldCountText).value_or(0);
+
+    if (const px::GameObject* pile = scene.findWithTag("ShieldMixedStack")) view.pile = pile->transform().position();
+    // Loose shields lie on the field by themselves: not in the pile, not on the hero's back.
+    for (auto [tag, into] : {std::pair{"ArmyShield", &view.looseOwnShields}, std::pair{"EnemyShield", &view.looseEnemyShields}})
+        for (const px::GameObject* shield : scene.findAllWithTag(tag))
+            if (!underTag(*shield, "ShieldMixedStack") && !under(*shield, heroObject)) into->push_back(shield->transform().position());
+
+    for (std::string_view tag : kZoneTags)
+        for (const px::GameObject* zone : scene.findAllWithTag(tag)) view.zones.push_back(zoneOf(*zone));
+
+    view.allies = positions(gm.playerArmyList, heroObject);
+    view.enemies = positions(gm.enemyList);
+    view.walls = positions(gm.wallList);
+    view.bosses = positions(gm.BossTargetList);
+
+    lookAtButtons(view);
+    lookAtJoystick(view, scene);
+    return view;
+}
+
+}  // namespace autoplay

@@ -1,0 +1,39 @@
+#pragma once
+// The autoplay player: a program that plays the game as a person does. Once a frame, before the
+// frame runs, it looks at the screen (look()), decides what to do (Planner) and moves its thumb
+// (Thumb): pointer events into the same input queue that touches use. It reads the scene and never
+// changes it.
+//
+//   autoplay::Player player;
+//   for (;;) { player.act(px::input()); engine.frame(dt); }
+#include "autoplay/Planner.h"
+#include "autoplay/Route.h"
+#include "autoplay/Thumb.h"
+#include "autoplay/View.h"
+#include "platform/core/Input.h"
+
+namespace autoplay {
+
+class Player {
+public:
+    // Frames a new level is left to settle (its start, the camera's first moves) before the player acts.
+    static constexpr int kSettleFrames = 15;
+
+    // Looks, decides and pushes this frame's pointer events into input.
+    void act(px::Input& input);
+
+    // The goal of the last act(), for tests and the log.
+    const Goal& goal() const { return goal_; }
+
+private:
+    void walk(const View& view, px::Input& input);
+
+    px::Handle scene_;
+    int settle_ = 0;
+    Planner planner_;
+    Thumb thumb_;
+    Route route_;
+    Goal goal_;
+};
+
+}  // namespace autoplay

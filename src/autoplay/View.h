@@ -1,0 +1,88 @@
+#pragma once
+// What the autoplay player sees of the game at one moment, as a person sees the screen: the field (the
+// hero, loose shields, the places to walk into, the soldiers) in world units, and the HUD (the buttons
+// shown, the labels, the joystick) in screen pixels, origin bottom-left. A snapshot of plain values,
+// made by look(); nothing in it reaches back into the scene.
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/UiSystem.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace px {
+class Scene;
+}
+
+namespace autoplay {
+
+// A place on the field the hero walks into: a build site, a pad, an area, a firing zone.
+struct Zone {
+    std::string tag;   // what kind of place it is ("Barracks", "RankArea", "CatapultTrigger", "CaptureArea", ...)
+    std::string name;
+    px::Vec3 centre;   // the middle of its trigger volume, on the ground
+    px::Vec2 half;     // half its extent across x and z
+    std::optional<int> price;  // the number on its label, when it shows one
+    bool ready = false;        // its ready marker is shown (a loaded siege weapon's zone)
+
+    // True when a point of the ground lies within the zone, kept `margin` clear of its edges.
+    bool holds(px::Vec3 point, float margin = 0) const;
+};
+
+struct ShownButton {
+    std::string label;  // the text on it
+    px::Rect area;      // screen pixels
+};
+
+struct JoystickView {
+    bool present = false;
+    bool ringShown = false;  // a thumb is on the joystick
+    px::Vec2 ring;           // the ring's centre on the screen
+    float radius = 0;        // the ring's radius in pixels
+    // A place of the joystick's panel that a touch reaches (no button or other element over it),
+    // near where the ring rests; none when the panel is covered everywhere the player would put a thumb.
+    std::optional<px::Vec2> thumbPlace;
+};
+
+struct View {
+    // A level with its controller and its hero is on the screen; the rest is empty otherwise.
+    bool playing = false;
+    // Tells one loaded level from the next, also when the same level is loaded again.
+    px::Handle scene;
+    int level = 0;        // the number in the level label
+    px::Vec2 screen;
+
+    px::Vec3 hero;
+    bool heroDown = false;  // fallen, not yet risen
+    int ownShields = 0;     // the HUD's counters of the shields on his back
+    int enemyShields = 0;
+
+    std::optional<px::Vec3> pile;  // the mixed pile, until it is taken
+    std::vector<px::Vec3> looseOwnShields;
+    std::vector<px::Vec3> looseEnemyShields;
+
+    std::vector<Zone> zones;
+
+    std::vector<px::Vec3> allies;   // the hero's soldiers and chariots
+    std::vector<px::Vec3> enemies;  // enemy soldiers still standing
+    std::vector<px::Vec3> walls;
+    std::vector<px::Vec3> bosses;
+
+    std::vector<ShownButton> buttons;  // buttons on screen that a tap reaches
+    JoystickView joystick;
+
+    const ShownButton* button(std::string_view label) const;
+    // The zones of one kind, in scene order.
+    std::vector<const Zone*> zonesTagged(std::string_view tag) const;
+};
+
+// The tags of the places the hero walks into.
+inline constexpr std::string_view kZoneTags[] = {"Barracks", "ShieldExchangeStructure", "WeaponStructure", "Exchange",
+                                                 "Generator", "BarracksUpgrade", "RankArea", "AttackArea", "Well",
+                                                 "CatapultTrigger", "ArrowRainTrigger", "CaptureArea"};
+
+View look(const px::Scene& scene);
+
+}  // namespace autoplay
