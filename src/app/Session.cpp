@@ -49,6 +49,13 @@ bool Session::start(const Options& options) {
             return false;
         }
     }
+    if (!options.record.empty()) {
+        record_.emplace(options.record, std::ios::trunc);
+        if (!*record_) {
+            std::cerr << "phalanx: cannot write the recording '" << options.record << "'\n";
+            return false;
+        }
+    }
     if (options.autoplay) player_.emplace();
     report_.emplace(RunReport::Goal{options.levels, options.untilLevel}, std::cout);
     std::string file = options.scene.empty() ? levelScenePath() : options.scene;
@@ -64,7 +71,14 @@ bool Session::start(const Options& options) {
 void Session::step(float dt) {
     if (script_) script_->feed(frame_, px::input());
     if (player_) player_->act(px::input());
+    const px::Vec2 screen = px::input().screenSize;
     engine_.frame(dt);
+    if (record_) {
+        if (frame_ == 0 || screen != recordedSize_) *record_ << px::InputScript::sizeLine(frame_, screen) << '\n';
+        recordedSize_ = screen;
+        for (const px::PointerEvent& e : px::input().lastFrame()) *record_ << px::InputScript::line(frame_, e) << '\n';
+        record_->flush();
+    }
     ++frame_;
     report_->observe(frame_, px::time().time);
 }

@@ -7,6 +7,7 @@
 #include "platform/core/Input.h"
 #include "platform/engine/Engine.h"
 
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -16,10 +17,13 @@ class Session {
 public:
     Session();
 
-    // Returns false with a message on stderr when the scene or the input file is broken.
+    // Returns false with a message on stderr when the scene or the input file is broken, or the
+    // recording (--record) cannot be written.
     bool start(const Options& options);
     // One frame: this frame's scripted events and the autoplay player's, then the engine's frame,
-    // then the report's look at it.
+    // then the report's look at it. With --record, the pointer events the frame took (the window's
+    // touches and the autoplay player's alike) and the screen size they were made on go to the
+    // recording, which --input replays.
     void step(float dt);
     long long frame() const { return frame_; }
     // The run has what --levels and --until-level asked for.
@@ -38,6 +42,8 @@ private:
     std::optional<px::InputScript> script_;
     std::optional<autoplay::Player> player_;
     std::optional<RunReport> report_;
+    std::optional<std::ofstream> record_;
+    px::Vec2 recordedSize_;
     long long frame_ = 0;
 };
 

@@ -4,7 +4,7 @@
 
 namespace render {
 
-FeedResult feedPointerEvents(const std::vector<WindowEvent>& events, long long frame, px::Input& input, std::ostream* record) {
+FeedResult feedPointerEvents(const std::vector<WindowEvent>& events, px::Input& input) {
     FeedResult result;
     for (const WindowEvent& e : events) {
         px::PointerEvent p;
@@ -19,9 +19,7 @@ FeedResult feedPointerEvents(const std::vector<WindowEvent>& events, long long f
         p.position = {e.position.x, e.position.y};
         p.pointerId = e.pointerId;
         input.push(p);
-        if (record) *record << px::InputScript::line(frame, p) << '\n';
     }
-    if (record) record->flush();
     return result;
 }
 

@@ -1,9 +1,8 @@
 #pragma once
-// Hands the window's pointer events to the engine's input queue, the same queue --input files fill,
-// and writes each one as an --input line when the run records (--record FILE).
+// Hands the window's pointer events to the engine's input queue, the same queue --input files fill
+// (and from which the session records them, --record FILE).
 #include "render/Window.h"
 
-#include <ostream>
 #include <vector>
 
 namespace px {
@@ -17,8 +16,7 @@ struct FeedResult {
     bool toggleOverlay = false;
 };
 
-// Pushes the pointer events into `input` for the given frame (the frame they will be applied in) and,
-// when `record` is set, writes them to it; reports whether quit or the overlay key came by.
-FeedResult feedPointerEvents(const std::vector<WindowEvent>& events, long long frame, px::Input& input, std::ostream* record);
+// Pushes the pointer events into `input`; reports whether quit or the overlay key came by.
+FeedResult feedPointerEvents(const std::vector<WindowEvent>& events, px::Input& input);
 
 }  // namespace render

@@ -4,6 +4,7 @@
 #include "support/Run.h"
 #include "game/level/SaveData.h"
 #include "game/level/SaveSystem.h"
+#include "platform/content/LoadContext.h"
 #include "platform/core/Input.h"
 #include "platform/services/Storage.h"
 
@@ -136,6 +137,23 @@ TEST(InputScript, EventsArriveAtTheStartOfTheirFrame) {
     script.feed(1, in);
     EXPECT_TRUE(in.take().empty());
     EXPECT_EQ(px::InputScript::line(2, script.entries[1].event), R"({"frame":2,"type":"up","x":5.0,"y":6.0})");
+}
+
+TEST(InputScript, ASizeLineSetsTheScreenFromItsFrameAndPushesNoTouch) {
+    const std::string dir = test::tempDir("input-size");
+    test::writeFile(dir + "/in.jsonl", px::InputScript::sizeLine(1, {540, 960}) + "\n" + R"({"frame": 1, "type": "down", "x": 5, "y": 6})" "\n");
+    auto script = px::InputScript::load(dir + "/in.jsonl");
+    px::Input in;
+    script.feed(0, in);
+    EXPECT_EQ(in.screenSize, (px::Vec2{1080, 1920}));
+    script.feed(1, in);
+    EXPECT_EQ(in.screenSize, (px::Vec2{540, 960}));
+    const auto events = in.take();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].type, px::PointerEvent::Type::Down);
+
+    test::writeFile(dir + "/zero.jsonl", R"({"frame": 0, "type": "size", "x": 0, "y": 960})" "\n");
+    EXPECT_THROW(px::InputScript::load(dir + "/zero.jsonl"), px::ContentError);
 }
 
 }  // namespace

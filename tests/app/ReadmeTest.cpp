@@ -33,7 +33,7 @@ std::vector<std::vector<std::string>> exampleCommands(const std::string& readme)
 TEST(Readme, TheExampleCommandsRunAsWritten) {
     const std::string scratch = test::tempDir("readme");
     const auto commands = exampleCommands(test::readFile(kSource + "/README.md"));
-    ASSERT_EQ(commands.size(), 7u) << "the README's example block changed; this check reads it";
+    ASSERT_EQ(commands.size(), 9u) << "the README's example block changed; this check reads it";
     test::ScopedEnvironment data("PHALANX_DATA_DIR", scratch + "/data");
     // The screenshot example says it needs no display.
     test::ScopedEnvironment display("DISPLAY", std::nullopt);

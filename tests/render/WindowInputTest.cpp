@@ -1,5 +1,6 @@
 // The window's input path: SDL mouse, touch and key events become pointer events in screen pixels with
-// the origin at the bottom-left, reach the engine's input queue, and are recorded as --input lines.
+// the origin at the bottom-left, and reach the engine's input queue (RecordReplayTest follows them into
+// the recording and back).
 #include "platform/core/Input.h"
 #include "render/PointerFeed.h"
 #include "render/RenderError.h"
@@ -9,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
 
 namespace {
 
@@ -115,23 +115,21 @@ TEST_F(WindowInput, TouchesGetAPointerEachAndFreeItWhenLifted) {
     }
 }
 
-TEST_F(WindowInput, EventsReachTheInputQueueAndTheRecording) {
+TEST_F(WindowInput, EventsReachTheInputQueue) {
     mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 200);
     key(SDLK_F3);
     mouseMotion(110, 210);
     key(SDLK_ESCAPE);
     px::Input input;
-    std::ostringstream record;
-    render::FeedResult r = render::feedPointerEvents(window->poll(), 42, input, &record);
+    render::FeedResult r = render::feedPointerEvents(window->poll(), input);
     EXPECT_TRUE(r.quit);
     EXPECT_TRUE(r.toggleOverlay);
     auto queued = input.take();
     ASSERT_EQ(queued.size(), 2u);
     EXPECT_EQ(queued[0].type, px::PointerEvent::Type::Down);
     EXPECT_EQ(queued[1].type, px::PointerEvent::Type::Drag);
+    EXPECT_EQ(queued[0].position, (px::Vec2{100, 760}));
     EXPECT_EQ(queued[1].position, (px::Vec2{110, 750}));
-    EXPECT_EQ(record.str(), "{\"frame\":42,\"type\":\"down\",\"x\":100.0,\"y\":760.0}\n"
-                            "{\"frame\":42,\"type\":\"drag\",\"x\":110.0,\"y\":750.0}\n");
 }
 
 }  // namespace

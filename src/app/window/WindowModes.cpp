@@ -16,7 +16,7 @@
 
 #include <chrono>
 #include <cmath>
-#include <fstream>
+#include <algorithm>
 #include <iostream>
 #include <optional>
 #include <thread>
@@ -29,6 +29,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kDefaultWidth = 540, kDefaultHeight = 960;
 constexpr long long kDefaultScreenshotFrames = 60;
+constexpr double kMostFixedFramesAtOnce = 4;
 
 double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -74,14 +75,11 @@ int runWindowed(const Options& options) {
         // Only the window plays sound; the headless runner and screenshots stay silent.
         px::audio().openDevice();
 
-        std::optional<std::ofstream> record;
-        if (!options.record.empty()) {
-            record.emplace(options.record, std::ios::trunc);
-            if (!*record) {
-                std::cerr << "phalanx: cannot write the recording '" << options.record << "'\n";
-                return 2;
-            }
-        }
+        // A recorded run steps whole frames of the fixed frame time, as many as the clock has caught
+        // up with, so that --headless replays the recording frame for frame.
+        const bool fixedFrames = !options.record.empty();
+        const auto done = [&] { return (options.frames >= 0 && session.frame() >= options.frames) || session.goalReached(); };
+        double owed = 0;
 
         render::SceneDrawList walker;
         render::FrameTimer timer;
@@ -91,8 +89,7 @@ int runWindowed(const Options& options) {
         while (running) {
             render::PixelSize size = window.drawableSize();
             px::input().screenSize = {static_cast<float>(size.width), static_cast<float>(size.height)};
-            render::FeedResult fed =
-                render::feedPointerEvents(window.poll(), session.frame(), px::input(), record ? &*record : nullptr);
+            render::FeedResult fed = render::feedPointerEvents(window.poll(), px::input());
             if (fed.quit) running = false;
             if (fed.toggleOverlay) overlay = !overlay;
             if (!running) break;
@@ -101,7 +98,13 @@ int runWindowed(const Options& options) {
             double frameSeconds = std::chrono::duration<double>(now - last).count();
             last = now;
             auto simStart = Clock::now();
-            session.step(static_cast<float>(frameSeconds));
+            if (fixedFrames) {
+                // A long stall is not made up for all at once: the game slows down instead.
+                owed = std::min(owed + frameSeconds, kMostFixedFramesAtOnce * options.frameTime);
+                for (; owed >= options.frameTime && !done(); owed -= options.frameTime) session.step(options.frameTime);
+            } else {
+                session.step(static_cast<float>(frameSeconds));
+            }
             double simMs = millisecondsSince(simStart);
 
             // Drawn at the size the frame's input and UI layout used, so the HUD is where touches hit it.
@@ -115,7 +118,7 @@ int runWindowed(const Options& options) {
             // Without vsync (some drivers, Xvfb) the loop would spin; hold it to the display's rate.
             if (!window.vsyncActive()) std::this_thread::sleep_until(now + std::chrono::microseconds(1000000 / refresh));
 
-            if ((options.frames >= 0 && session.frame() >= options.frames) || session.goalReached()) running = false;
+            if (done()) running = false;
         }
         const int status = session.finish();
         px::audio().closeDevice();

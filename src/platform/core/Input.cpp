@@ -46,7 +46,7 @@ InputScript InputScript::read(std::istream& in, const std::string& file) {
         }
         if (!j.is_object() || !j.contains("frame") || !j["frame"].is_number_integer() || !j.contains("type") ||
             !j["type"].is_string() || !j.contains("x") || !j["x"].is_number() || !j.contains("y") || !j["y"].is_number())
-            throw ContentError(file, where, "expected {\"frame\": N, \"type\": \"down|drag|up\", \"x\": X, \"y\": Y}");
+            throw ContentError(file, where, "expected {\"frame\": N, \"type\": \"down|drag|up|size\", \"x\": X, \"y\": Y}");
         Entry e;
         if (!detail::wholeNumber(j["frame"], 0LL, std::numeric_limits<long long>::max(), e.frame))
             throw ContentError(file, where + "/frame", "frames count from 0, not " + j["frame"].dump());
@@ -54,13 +54,16 @@ InputScript InputScript::read(std::istream& in, const std::string& file) {
         if (type == "down") e.event.type = PointerEvent::Type::Down;
         else if (type == "drag") e.event.type = PointerEvent::Type::Drag;
         else if (type == "up") e.event.type = PointerEvent::Type::Up;
-        else throw ContentError(file, where, "type must be \"down\", \"drag\" or \"up\", not \"" + type + "\"");
+        else if (type == "size") e.screenSize = true;
+        else throw ContentError(file, where, "type must be \"down\", \"drag\", \"up\" or \"size\", not \"" + type + "\"");
         LoadContext at;
         at.file = file;
         at.where = where + "/x";
         e.event.position.x = detail::readNumber(j["x"], at);
         at.where = where + "/y";
         e.event.position.y = detail::readNumber(j["y"], at);
+        if (e.screenSize && (!(e.event.position.x >= 1) || !(e.event.position.y >= 1)))
+            throw ContentError(file, where, "a screen size is at least 1 x 1 pixels");
         if (j.contains("pointer")) {
             at.where = where + "/pointer";
             FieldCodec<int>::read(e.event.pointerId, j["pointer"], at);
@@ -73,7 +76,10 @@ InputScript InputScript::read(std::istream& in, const std::string& file) {
 
 void InputScript::feed(long long frame, Input& into) const {
     auto it = std::lower_bound(entries.begin(), entries.end(), frame, [](const Entry& e, long long f) { return e.frame < f; });
-    for (; it != entries.end() && it->frame == frame; ++it) into.push(it->event);
+    for (; it != entries.end() && it->frame == frame; ++it) {
+        if (it->screenSize) into.screenSize = it->event.position;
+        else into.push(it->event);
+    }
 }
 
 std::string InputScript::line(long long frame, const PointerEvent& e) {
@@ -83,6 +89,15 @@ std::string InputScript::line(long long frame, const PointerEvent& e) {
     j["x"] = e.position.x;
     j["y"] = e.position.y;
     if (e.pointerId != 0) j["pointer"] = e.pointerId;
+    return j.dump();
+}
+
+std::string InputScript::sizeLine(long long frame, Vec2 screenSize) {
+    nlohmann::ordered_json j;
+    j["frame"] = frame;
+    j["type"] = "size";
+    j["x"] = screenSize.x;
+    j["y"] = screenSize.y;
     return j.dump();
 }
 
