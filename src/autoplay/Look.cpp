@@ -11,6 +11,7 @@
 #include "platform/ui/Widgets.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace autoplay {
 
@@ -125,10 +126,6 @@ void lookAtJoystick(View& view, const px::Scene& scene) {
 }
 
 }  // namespace
-
-bool Zone::holds(px::Vec3 p, float margin) const {
-    return std::abs(p.x - centre.x) <= half.x - margin && std::abs(p.z - centre.z) <= half.y - margin;
-}
 
 const ShownButton* View::button(std::string_view label) const {
     for (const ShownButton& b : buttons)

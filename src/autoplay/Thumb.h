@@ -33,8 +33,6 @@ public:
     // A new level is on the screen: the touches of the last one are gone.
     void forget();
 
-    bool onJoystick() const { return pressedAt_.has_value(); }
-
 private:
     void push(px::Input& input, px::PointerEvent::Type type, px::Vec2 at);
 

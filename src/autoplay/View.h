@@ -26,9 +26,6 @@ struct Zone {
     px::Vec2 half;     // half its extent across x and z
     std::optional<int> price;  // the number on its label, when it shows one
     bool ready = false;        // its ready marker is shown (a loaded siege weapon's zone)
-
-    // True when a point of the ground lies within the zone, kept `margin` clear of its edges.
-    bool holds(px::Vec3 point, float margin = 0) const;
 };
 
 struct ShownButton {
