@@ -78,7 +78,6 @@ void RunReport::startLevel(std::uint64_t controller, int number, long long frame
     level_.startFrame = frame;
     level_.startSeconds = seconds;
     started_ = true;
-    if (number > highestLevel_) highestLevel_ = number;
 }
 
 void RunReport::observe(long long frame, double seconds) {
@@ -98,6 +97,8 @@ void RunReport::observe(long long frame, double seconds) {
         startLevel(keyOf(*controller), progress ? progress->appMetricaLevel : 0, frame, seconds);
     }
     Counts& c = level_.counts;
+    // Its start has run once a frame of it has (the level start reports it, fills the lists).
+    if (frame > level_.startFrame && level_.number > highestLevel_) highestLevel_ = level_.number;
 
     for (const char* tag : {"ArmyShield", "EnemyShield"})
         for (const px::GameObject* shield : scene.findAllWithTag(tag))

@@ -13,7 +13,7 @@
 // {"summary":{...}} with the wins, the level reached and the totals. It only reads the scene.
 //
 // It also knows whether the run has what it was asked for: --levels N (N levels won) and
-// --until-level N (level N has started).
+// --until-level N (level N has started: a frame of it has run).
 #include <cstdint>
 #include <iosfwd>
 #include <unordered_set>

@@ -52,13 +52,16 @@ std::vector<px::Vec3> positions(const phalanx::GameManager::ObjectList& list, co
     return out;
 }
 
-// The first label of a place whose whole text is a number: its price.
-std::optional<int> priceOf(const px::GameObject& zone) {
+// The labels a place shows; its price is the first whose whole text is a number.
+void readLabels(const px::GameObject& zone, Zone& z) {
     std::vector<px::Ref<px::Text>> labels;
     zone.getComponentsInChildren<px::Text>(labels);
+    if (!labels.empty()) z.label = labels.front()->text;
     for (const auto& label : labels)
-        if (auto n = numberIn(label->text, false)) return n;
-    return std::nullopt;
+        if (auto n = numberIn(label->text, false)) {
+            z.price = n;
+            break;
+        }
 }
 
 Zone zoneOf(const px::GameObject& object) {
@@ -74,7 +77,7 @@ Zone zoneOf(const px::GameObject& object) {
         z.half = {0.5f * box->size.x * std::abs(scale.x), 0.5f * box->size.z * std::abs(scale.z)};
     }
     z.centre.y = t.position().y;
-    z.price = priceOf(object);
+    readLabels(object, z);
     for (const px::GameObject* child : object.children())
         if (child->name == "Ready" && child->activeInHierarchy()) z.ready = true;
     return z;
@@ -155,6 +158,7 @@ View look(const px::Scene& scene) {
 
     view.hero = heroObject->transform().position();
     view.heroDown = hero->isDead;
+    if (const px::GameObject* circle = hero->powerUpCircle.get()) view.armyAttacking = circle->activeInHierarchy();
     view.ownShields = counter(gm.playerShieldCountText).value_or(0);
     view.enemyShields = counter(gm.enemyCountShieldCountText).value_or(0);
 

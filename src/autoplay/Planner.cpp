@@ -1,5 +1,6 @@
 #include "autoplay/Planner.h"
 
+#include <charconv>
 #include <limits>
 
 namespace autoplay {
@@ -7,15 +8,20 @@ namespace autoplay {
 namespace {
 
 constexpr const char* kNextLevelLabel = "NEXT LEVEL";
+constexpr const char* kAttackLabel = "ATTACK!";
+// A weapon forge takes enemy shields while it holds fewer than this ("12 /20" on its label).
+constexpr int kForgeRoom = 20;
 
-Goal walkTo(px::Vec3 point, float reach, const char* why) {
+Goal goal(Goal::Kind kind, px::Vec3 point, float reach, const char* why) {
     Goal g;
-    g.kind = Goal::Kind::WalkTo;
+    g.kind = kind;
     g.point = point;
     g.reach = reach;
     g.why = why;
     return g;
 }
+
+Goal standIn(const Zone& zone, const char* why) { return goal(Goal::Kind::StandIn, zone.centre, 0.3f, why); }
 
 float flatDistance(px::Vec3 a, px::Vec3 b) { return px::Vec2{a.x - b.x, a.z - b.z}.length(); }
 
@@ -30,16 +36,66 @@ const px::Vec3* nearest(const std::vector<px::Vec3>& points, px::Vec3 from) {
     return best;
 }
 
+// The cheapest zone of the kinds given that asks a price, earlier kinds first; the nearer of two at
+// one price.
+const Zone* cheapest(const View& view, std::initializer_list<const char*> tags) {
+    for (const char* tag : tags) {
+        const Zone* best = nullptr;
+        for (const Zone* z : view.zonesTagged(tag)) {
+            if (z->price.value_or(0) <= 0) continue;
+            if (!best || *z->price < *best->price ||
+                (*z->price == *best->price && flatDistance(z->centre, view.hero) < flatDistance(best->centre, view.hero)))
+                best = z;
+        }
+        if (best) return best;
+    }
+    return nullptr;
+}
+
+// How full a weapon forge is, from its label ("12 /20"); none when the label says nothing.
+std::optional<int> forgeLoad(const Zone& forge) {
+    int held = 0;
+    const char* begin = forge.label.data();
+    auto [end, error] = std::from_chars(begin, begin + forge.label.size(), held);
+    if (error != std::errc() || end == begin) return std::nullopt;
+    return held;
+}
+
+// Worth the walk: enough shields for the whole price, or none left to gather first.
+bool worthPaying(int carried, const Zone& zone, bool moreToGather) { return carried > 0 && (carried >= zone.price.value_or(0) || !moreToGather); }
+
 }  // namespace
 
-Goal Planner::next(const View& view) const {
+void Planner::forget() {
+    allies_ = -1;
+    armyStill_ = 0;
+}
+
+Goal Planner::next(const View& view) {
     if (!view.playing) return {};
-    for (auto decide : {nextLevel, capture, fireSiege, collect})
-        if (auto goal = decide(view)) return *goal;
+    const int allies = static_cast<int>(view.allies.size());
+    if (allies != allies_ || view.armyAttacking) armyStill_ = 0;
+    else ++armyStill_;
+    allies_ = allies;
+
+    using Decision = std::optional<Goal> (Planner::*)(const View&) const;
+    for (Decision decide : {&Planner::nextLevel, &Planner::capture, &Planner::fireSiege, &Planner::takePile, &Planner::build,
+                            &Planner::payRank, &Planner::upgrade, &Planner::forge, &Planner::exchange, &Planner::collect, &Planner::attack})
+        if (auto g = (this->*decide)(view)) return *g;
     return {};
 }
 
-std::optional<Goal> Planner::nextLevel(const View& view) {
+std::vector<px::Vec3> Planner::reachable(const std::vector<px::Vec3>& loose, const View& view) const {
+    std::vector<px::Vec3> out;
+    for (const px::Vec3& shield : loose) {
+        bool guarded = false;
+        for (const px::Vec3& enemy : view.enemies) guarded = guarded || flatDistance(shield, enemy) < kEnemyKeepAway;
+        if (!guarded) out.push_back(shield);
+    }
+    return out;
+}
+
+std::optional<Goal> Planner::nextLevel(const View& view) const {
     if (!view.button(kNextLevelLabel)) return std::nullopt;
     Goal g;
     g.kind = Goal::Kind::Tap;
@@ -48,26 +104,82 @@ std::optional<Goal> Planner::nextLevel(const View& view) {
     return g;
 }
 
-std::optional<Goal> Planner::capture(const View& view) {
+std::optional<Goal> Planner::capture(const View& view) const {
     auto areas = view.zonesTagged("CaptureArea");
     if (areas.empty()) return std::nullopt;
     // Its middle: the hero is taken in at its edge on the way.
-    return walkTo(areas.front()->centre, 0.3f, "capture");
+    return goal(Goal::Kind::WalkTo, areas.front()->centre, 0.3f, "capture");
 }
 
-std::optional<Goal> Planner::fireSiege(const View& view) {
-    for (std::string_view tag : {"CatapultTrigger", "ArrowRainTrigger"})
+std::optional<Goal> Planner::fireSiege(const View& view) const {
+    for (const char* tag : {"CatapultTrigger", "ArrowRainTrigger"})
         for (const Zone* zone : view.zonesTagged(tag))
-            if (zone->ready) return walkTo(zone->centre, 0.3f, "fireSiege");
+            if (zone->ready) return goal(Goal::Kind::WalkTo, zone->centre, 0.3f, "fireSiege");
     return std::nullopt;
 }
 
-std::optional<Goal> Planner::collect(const View& view) {
-    if (view.pile) return walkTo(*view.pile, 0.3f, "collect");
-    std::vector<px::Vec3> loose = view.looseOwnShields;
-    loose.insert(loose.end(), view.looseEnemyShields.begin(), view.looseEnemyShields.end());
-    if (const px::Vec3* shield = nearest(loose, view.hero)) return walkTo(*shield, 0.2f, "collect");
+std::optional<Goal> Planner::takePile(const View& view) const {
+    if (!view.pile) return std::nullopt;
+    return goal(Goal::Kind::WalkTo, *view.pile, 0.3f, "takePile");
+}
+
+std::optional<Goal> Planner::build(const View& view) const {
+    const Zone* site = cheapest(view, {"Barracks", "ShieldExchangeStructure", "WeaponStructure"});
+    if (!site || !worthPaying(view.ownShields, *site, !reachable(view.looseOwnShields, view).empty())) return std::nullopt;
+    return standIn(*site, "build");
+}
+
+std::optional<Goal> Planner::payRank(const View& view) const {
+    const Zone* rank = cheapest(view, {"RankArea"});
+    if (!rank || !worthPaying(view.enemyShields, *rank, !reachable(view.looseEnemyShields, view).empty())) return std::nullopt;
+    return standIn(*rank, "payRank");
+}
+
+std::optional<Goal> Planner::upgrade(const View& view) const {
+    // Sites come first: an upgrade waits until there is none left to build.
+    if (cheapest(view, {"Barracks", "ShieldExchangeStructure", "WeaponStructure"})) return std::nullopt;
+    const Zone* pad = cheapest(view, {"BarracksUpgrade"});
+    if (!pad || !worthPaying(view.ownShields, *pad, !reachable(view.looseOwnShields, view).empty())) return std::nullopt;
+    return standIn(*pad, "upgrade");
+}
+
+std::optional<Goal> Planner::forge(const View& view) const {
+    // Enemy shields raise the rank first; the forges take them once it is the highest.
+    if (view.enemyShields <= 0 || cheapest(view, {"RankArea"})) return std::nullopt;
+    for (const Zone* forge : view.zonesTagged("Generator"))
+        if (forgeLoad(*forge).value_or(kForgeRoom) < kForgeRoom) return standIn(*forge, "forge");
     return std::nullopt;
+}
+
+std::optional<Goal> Planner::exchange(const View& view) const {
+    // Own shields with nothing left to buy become enemy shields for the rank and the forges.
+    if (view.ownShields <= 0 || cheapest(view, {"Barracks", "ShieldExchangeStructure", "WeaponStructure", "BarracksUpgrade"}))
+        return std::nullopt;
+    auto exchanges = view.zonesTagged("Exchange");
+    if (exchanges.empty()) return std::nullopt;
+    return standIn(*exchanges.front(), "exchange");
+}
+
+std::optional<Goal> Planner::collect(const View& view) const {
+    std::vector<px::Vec3> loose = reachable(view.looseOwnShields, view);
+    const std::vector<px::Vec3> enemy = reachable(view.looseEnemyShields, view);
+    loose.insert(loose.end(), enemy.begin(), enemy.end());
+    if (const px::Vec3* shield = nearest(loose, view.hero)) return goal(Goal::Kind::WalkTo, *shield, 0.2f, "collect");
+    return std::nullopt;
+}
+
+std::optional<Goal> Planner::attack(const View& view) const {
+    if (view.allies.empty() || view.armyAttacking || armyStill_ < kArmyStillFrames) return std::nullopt;
+    if (view.button(kAttackLabel)) {
+        Goal g;
+        g.kind = Goal::Kind::Tap;
+        g.label = kAttackLabel;
+        g.why = "attack";
+        return g;
+    }
+    auto areas = view.zonesTagged("AttackArea");
+    if (areas.empty()) return std::nullopt;
+    return standIn(*areas.front(), "attack");
 }
 
 }  // namespace autoplay

@@ -1,28 +1,34 @@
 #pragma once
-// What the autoplay player does next, decided afresh each frame from what it sees. Each decision a
-// player makes has its own function; the planner asks them in order of priority and takes the first
-// that wants something:
+// What the autoplay player does next, decided afresh each frame from what it sees and the little it
+// remembers. Each decision a player makes has its own function; the planner asks them in order of
+// priority and takes the first that wants something:
 //
 //   nextLevel   tap "NEXT LEVEL" once the win screen shows it
 //   capture     walk into the capture area once it is shown
 //   fireSiege   walk into a firing zone whose weapon shows it is loaded
-//   collect     walk over the mixed pile, then over the nearest loose shield
-//
-// The decisions that spend shields (build the sites in order, pay the rank and the barracks' upgrades,
-// feed the forges and the exchange) and the attack (stand in the attack area, tap "ATTACK!") take their
-// places between fireSiege and collect as the game's economy and army come on.
+//   takePile    walk over the mixed pile at the start
+//   build       pay own shields into the cheapest build site: barracks first, then the shield
+//               exchange, then the weapon forges' sites
+//   payRank     pay enemy shields into the rank area until the highest rank
+//   upgrade     pay own shields into the cheapest barracks upgrade pad, once every site is built
+//   forge       give enemy shields to a weapon forge that has room, once the rank is the highest
+//   exchange    turn own shields with nothing left to buy into enemy shields
+//   collect     walk over the nearest loose shield, away from the enemy soldiers' posts
+//   attack      once the army has stopped growing: stand in the attack area and tap "ATTACK!"
 #include "autoplay/View.h"
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace autoplay {
 
 struct Goal {
     enum class Kind {
-        Rest,    // nothing to do: the thumb stays off the joystick
-        WalkTo,  // run until the hero is within `reach` of `point`
-        Tap,     // tap the button with `label`
+        Rest,     // nothing to do: the thumb stays off the joystick
+        WalkTo,   // run until the hero is within `reach` of `point`
+        StandIn,  // walk to `point`, then stand there (a payment, a heal, the attack button)
+        Tap,      // tap the button with `label`
     };
     Kind kind = Kind::Rest;
     px::Vec3 point;
@@ -34,12 +40,33 @@ struct Goal {
 
 class Planner {
 public:
-    Goal next(const View& view) const;
+    // The army stopping growing for this long means its places are full (or production waits).
+    static constexpr int kArmyStillFrames = 300;
+    // Loose shields this close to an enemy soldier are left until the army has dealt with him.
+    static constexpr float kEnemyKeepAway = 7.0f;
 
-    static std::optional<Goal> nextLevel(const View& view);
-    static std::optional<Goal> capture(const View& view);
-    static std::optional<Goal> fireSiege(const View& view);
-    static std::optional<Goal> collect(const View& view);
+    Goal next(const View& view);
+    // A new level: nothing remembered holds any more.
+    void forget();
+
+private:
+    std::optional<Goal> nextLevel(const View& view) const;
+    std::optional<Goal> capture(const View& view) const;
+    std::optional<Goal> fireSiege(const View& view) const;
+    std::optional<Goal> takePile(const View& view) const;
+    std::optional<Goal> build(const View& view) const;
+    std::optional<Goal> payRank(const View& view) const;
+    std::optional<Goal> upgrade(const View& view) const;
+    std::optional<Goal> forge(const View& view) const;
+    std::optional<Goal> exchange(const View& view) const;
+    std::optional<Goal> collect(const View& view) const;
+    std::optional<Goal> attack(const View& view) const;
+
+    // Shields that the hero may still pick up, of each kind.
+    std::vector<px::Vec3> reachable(const std::vector<px::Vec3>& loose, const View& view) const;
+
+    int allies_ = -1;   // the army's size when it last changed
+    int armyStill_ = 0; // frames since then
 };
 
 }  // namespace autoplay

@@ -24,6 +24,7 @@ struct Zone {
     std::string name;
     px::Vec3 centre;   // the middle of its trigger volume, on the ground
     px::Vec2 half;     // half its extent across x and z
+    std::string label;         // the text of its first label ("10", "12 /20"), empty without one
     std::optional<int> price;  // the number on its label, when it shows one
     bool ready = false;        // its ready marker is shown (a loaded siege weapon's zone)
 };
@@ -53,6 +54,7 @@ struct View {
 
     px::Vec3 hero;
     bool heroDown = false;  // fallen, not yet risen
+    bool armyAttacking = false;  // the attack is under way: the power-up circle shows under the hero
     int ownShields = 0;     // the HUD's counters of the shields on his back
     int enemyShields = 0;
 

@@ -88,15 +88,18 @@ TEST(Runner, ReportsEachWinAndStopsWhenTheGoalIsMet) {
         EXPECT_EQ(won[key], 0) << key;
 }
 
-TEST(Runner, TheAutoplayPlayerCountsTheShieldsItCollectsAndTheEnemiesItsCatapultKills) {
+TEST(Runner, TheAutoplayPlayerCountsTheShieldsItCollectsAndPaysAndTheEnemiesItsCatapultKills) {
     const std::string dir = test::tempDir("runner-autoplay");
     ASSERT_EQ(test::runPhalanx({"save", "set", "level=4", "appMetricaLevel=4", "--data-dir", dir}).status, 0);
     const Report r = parse(test::runPhalanx({"--headless", "--autoplay", "--seed", "3", "--seconds", "30", "--data-dir", dir}));
     ASSERT_EQ(r.run.status, 0) << r.run.output;
     EXPECT_EQ(r.summary["level_reached"], 4);
-    EXPECT_EQ(r.summary["shields_collected"], 15) << "the mixed pile's fifteen";
-    EXPECT_GT(r.summary["enemy_kills"].get<int>(), 0);
-    EXPECT_EQ(r.summary["shields_paid"], 0);
+    // The pile's fifteen, and the shields of the soldiers the catapult killed.
+    const int kills = r.summary["enemy_kills"];
+    EXPECT_GT(kills, 0);
+    EXPECT_GT(r.summary["shields_collected"].get<int>(), 15);
+    EXPECT_LE(r.summary["shields_collected"].get<int>(), 15 + kills);
+    EXPECT_GT(r.summary["shields_paid"].get<int>(), 0) << "a barracks bought";
     EXPECT_EQ(r.summary["hero_deaths"], 0);
 }
 

@@ -27,7 +27,7 @@ TEST_F(AutoplayPlayer, TakesTheMixedPileOnTheFirstLevel) {
                                 },
                                 15);
     EXPECT_GE(seconds, 0) << "the HUD counts " << view().ownShields << " own and " << view().enemyShields << " enemy shields";
-    EXPECT_TRUE(goals.count("collect"));
+    EXPECT_TRUE(goals.count("takePile"));
 }
 
 TEST_F(AutoplayPlayer, FiresTheLoadedCatapultAtTheEnemy) {
