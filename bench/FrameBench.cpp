@@ -24,13 +24,3 @@ void BM_FrameTrivialComponents(benchmark::State& state) {
 BENCHMARK(BM_FrameTrivialComponents)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-// Every benchmark runs in the one engine made here.
-int main(int argc, char** argv) {
-    px::Engine engine;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -9,37 +9,17 @@
 //                           tween phase that lands and completes them all.
 //
 // "ns_per_step" is the time per tween per frame; "allocs" counts heap allocations per iteration (global
-// operator new is counted in this binary for that).
+// operator new is counted in this binary for that: support/Allocations.h).
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Widgets.h"
+#include "support/Allocations.h"
 
 #include <benchmark/benchmark.h>
 #include <tweeny/tweeny.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
-
-namespace {
-std::atomic<long long> allocations{0};
-}  // namespace
-
-// The replacements pair malloc with free; GCC cannot see that they match once they are inlined.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -73,12 +53,12 @@ void BM_TweenStep_Ours(benchmark::State& state) {
     // Long enough that none ends during the run.
     for (auto* image : bars) px::tweens().fill(*image, 1, 1.0e6f).setEase(px::Ease::OutQuad);
     tweenFrame();  // the pool and the active list have their size from here on
-    const long long before = allocations.load();
+    const long long before = bench::allocations();
     for (auto _ : state) {
         tweenFrame();
         benchmark::DoNotOptimize(bars.back()->fillAmount);
     }
-    setPerStepCounters(state, state.iterations() * n, allocations.load() - before);
+    setPerStepCounters(state, state.iterations() * n, bench::allocations() - before);
     px::tweens().clear();
 }
 BENCHMARK(BM_TweenStep_Ours)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
@@ -91,12 +71,12 @@ void BM_TweenStep_Tweeny(benchmark::State& state) {
         tweens.push_back(tweeny::from(0.0f).to(1.0f).during(1000000000u).via(tweeny::easing::quadraticOut));
     std::vector<float> values(static_cast<std::size_t>(n));
     const auto stepMs = static_cast<std::int32_t>(kFrame * 1000);
-    const long long before = allocations.load();
+    const long long before = bench::allocations();
     for (auto _ : state) {
         for (std::size_t i = 0; i < tweens.size(); ++i) values[i] = tweens[i].step(stepMs);
         benchmark::DoNotOptimize(values.back());
     }
-    setPerStepCounters(state, state.iterations() * n, allocations.load() - before);
+    setPerStepCounters(state, state.iterations() * n, bench::allocations() - before);
 }
 BENCHMARK(BM_TweenStep_Tweeny)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
@@ -111,13 +91,13 @@ void BM_TweenStartAndComplete(benchmark::State& state) {
     // One round first, so the pool has grown to n.
     startAll();
     tweenFrame();
-    const long long before = allocations.load();
+    const long long before = bench::allocations();
     for (auto _ : state) {
         startAll();
         tweenFrame();
     }
     benchmark::DoNotOptimize(completed);
-    setPerStepCounters(state, state.iterations() * n, allocations.load() - before);
+    setPerStepCounters(state, state.iterations() * n, bench::allocations() - before);
 }
 BENCHMARK(BM_TweenStartAndComplete)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
