@@ -51,7 +51,8 @@ public:
     Analytics(const Analytics&) = delete;
     Analytics& operator=(const Analytics&) = delete;
 
-    // Stores the event; it is on disk when this returns. Never sends by itself: the next tick() does.
+    // Stores the event; it survives the process being killed once this returns, and costs the frame no
+    // wait for the disk. Never sends by itself: the next tick() does.
     void reportEvent(std::string_view name, const EventParameters& params);
     // Once per frame, with the real seconds since the last call. Collects the answer of the batch
     // out, if it has come, and starts the next batch when one is due: kSendAtCount events queued,

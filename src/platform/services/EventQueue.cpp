@@ -85,9 +85,14 @@ EventQueue::OpenResult EventQueue::open() {
         log().error("Cannot open the analytics queue {}: {}", file_, db_->error());
         return OpenResult::Failed;
     }
-    // WAL with full syncs: a commit is on disk when it returns, and a reader (the events listing)
-    // never blocks the game's writes.
-    if (!db_->exec("PRAGMA journal_mode=WAL") || !db_->exec("PRAGMA synchronous=FULL")) {
+    // WAL, a reader (the events listing) never blocks the game's writes. A commit is written into the
+    // journal file without waiting for the disk (synchronous=NORMAL): it is the operating system's once
+    // the write returns, so it survives the process being killed, and a store costs tens of
+    // microseconds rather than the milliseconds of a sync. Only a power cut can lose the newest
+    // events. Nor does a store ever fold the journal into the file (a checkpoint, which syncs): that
+    // happens when the queue closes, at quit.
+    if (!db_->exec("PRAGMA journal_mode=WAL") || !db_->exec("PRAGMA synchronous=NORMAL") ||
+        !db_->exec("PRAGMA wal_autocheckpoint=0")) {
         if (isDamage(db_->errorCode())) return OpenResult::Damaged;
         log().error("Cannot open the analytics queue {}: {}", file_, db_->error());
         return OpenResult::Failed;

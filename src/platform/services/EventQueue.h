@@ -1,7 +1,7 @@
 #pragma once
 // The analytics client's durable buffer: a bounded queue of events in an SQLite file. Each event is
-// on disk (WAL, synchronous commits) when push() returns, so it survives the process being killed.
-// Used from one thread only (the game's main thread).
+// written to the file's journal when push() returns, so it survives the process being killed; push()
+// never waits for the disk to sync. Used from one thread only (the game's main thread).
 #include "platform/services/Sqlite.h"
 
 #include <cstdint>
