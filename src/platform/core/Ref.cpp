@@ -22,6 +22,7 @@ void HandleTable::release(Handle h) {
     // Generation 0 stays reserved for the null handle.
     if (++s.generation == 0) s.generation = 1;
     free_.push_back(h.index);
+    ++releases_;
 }
 
 HandleTable& handles() {

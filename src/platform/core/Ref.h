@@ -50,6 +50,9 @@ public:
         const Slot& s = slots_[h.index];
         return s.generation == h.generation ? s.object : nullptr;
     }
+    // Counts the handles released so far. While it stays the same, every target resolved earlier is
+    // still alive, so a system may keep resolved pointers and look them up again only when it moves.
+    std::uint64_t releases() const { return releases_; }
 
 private:
     struct Slot {
@@ -58,6 +61,7 @@ private:
     };
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> free_;
+    std::uint64_t releases_ = 0;
 };
 HandleTable& handles();
 }  // namespace detail

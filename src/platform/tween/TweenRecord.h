@@ -60,7 +60,9 @@ inline constexpr int kMaxLoops = 32767;
 
 // What the per-step loop reads: one cache line per tween.
 struct alignas(64) TweenRecord {
-    Handle target;             // the component written to, or the object for moves, turns and scale
+    // The component written to, or the object for moves, turns and scale. Resolved when the tween is
+    // made and looked up again (through TweenExtras::target) only after a handle has been released.
+    Object* target = nullptr;
     double begin = 0;          // game time at which the first cycle starts: made or restarted, plus the delay
     double rate = 0;           // cycles per second, 1 / duration; 0 for a zero-length tween
     float from[4] = {};        // Jump: from[3] is the height of each hop
@@ -77,6 +79,7 @@ static_assert(sizeof(TweenRecord) == 64);
 
 // What the per-step loop needs only now and then: control by object, handles, ease shapes, callbacks.
 struct TweenExtras {
+    Handle target;                // TweenRecord::target's handle, for telling whether it is still alive
     Handle object;                // the target object: kill, restart and isTweening go by it
     Handle maker;                 // the component whose callback made it, named when its callbacks fail
     double startTime = 0;         // game time at which it was made or last restarted

@@ -101,7 +101,8 @@ Tween Tweens::make(TweenKind kind, GameObject& object, Behaviour* component, flo
     extras.object = object.handle();
     Behaviour* maker = runningComponent();
     extras.maker = maker ? maker->handle() : Handle{};
-    r.target = component ? component->handle() : object.handle();
+    r.target = component ? static_cast<Object*>(component) : &object;
+    extras.target = r.target->handle();
     if (component) r.flags |= detail::kOnComponent;
     r.kind = kind;
     r.rate = duration > 0 ? 1.0 / duration : 0.0;
@@ -273,7 +274,7 @@ int Tweens::restart(GameObject& object) {
         ++extras.restarts;
         if (r.status != TweenStatus::Playing) continue;
         // Back to the start value now; the delay then runs again before it moves.
-        if (Object* target = detail::handles().resolve(r.target))
+        if (Object* target = detail::handles().resolve(extras.target))
             detail::applyTween(r, 0, 0, *target, extras.materialIndex);
     }
     return n;
@@ -282,7 +283,7 @@ int Tweens::restart(GameObject& object) {
 bool Tweens::running(std::uint32_t slot) const {
     const TweenRecord& r = pool_.hot(slot);
     // A tween whose component has gone is not yet dropped, but no longer counts.
-    return live(r) && detail::handles().resolve(r.target) != nullptr;
+    return live(r) && detail::handles().resolve(pool_.cold(slot).target) != nullptr;
 }
 
 bool Tweens::isTweening(const GameObject& object) const {
@@ -320,30 +321,41 @@ bool Tweens::startPlaying(std::uint32_t slot, Object& target) {
     return true;
 }
 
-// Inlined into the phase's loop: the call would cost as much as the step of a plain tween.
-[[gnu::always_inline]] inline void Tweens::step(std::uint32_t slot, double now, const detail::HandleTable& table) {
+// The step of a tween in the middle of its only cycle, with no update callback and the default shape
+// of its ease: what nearly every running tween takes in nearly every frame, without the full clock.
+// Gives the same value as step() would. False, doing nothing, for any other tween or moment.
+[[gnu::always_inline]] inline bool Tweens::stepPlaying(std::uint32_t slot, double now) {
+    TweenRecord& r = pool_.hot(slot);
+    if (r.status != TweenStatus::Playing || r.loops != 1 || (r.flags & (detail::kHasUpdate | detail::kShaped))) return false;
+    const double active = now - r.begin;
+    const double t = active * r.rate;
+    // Past the start and short of the end by more than the snap (so not landing in this step).
+    if (!(active > 0 && r.rate > 0 && 1 - t >= kTimeSnap * r.rate)) return false;
+    const float within = static_cast<float>(t);
+    detail::applyTween(r, within, evaluate(r.ease, within), *r.target,
+                       r.kind == TweenKind::MaterialColor ? pool_.cold(slot).materialIndex : 0);
+    return true;
+}
+
+// The full step: delay, start values, loops, the landing and the callbacks. The target is alive.
+void Tweens::step(std::uint32_t slot, double now) {
     // The pool's chunks never move, so this reference survives callbacks that make new tweens.
     TweenRecord& r = pool_.hot(slot);
     if (!live(r)) return;
-    // A component lives only as long as its object, so one look-up answers for both.
-    Object* target = table.resolve(r.target);
-    if (!target) {
-        r.status = TweenStatus::Dead;
-        return;
-    }
+    Object& target = *r.target;
 
     const TweenSample sample = sampleActive(now - r.begin, r.rate, r.loops, r.loopType);
     if (sample.state == TweenSample::State::Waiting) return;
 
-    if (r.status == TweenStatus::Waiting && !startPlaying(slot, *target)) return;
+    if (r.status == TweenStatus::Waiting && !startPlaying(slot, target)) return;
 
     // Most tweens keep the default overshoot and period and never touch their extras here.
     const bool shaped = r.flags & detail::kShaped;
     const float blend = blendOf(r.loopType, sample, r.ease, shaped ? pool_.cold(slot).overshoot : kDefaultOvershoot,
                                 shaped ? pool_.cold(slot).period : kDefaultPeriod);
-    detail::applyTween(r, sample.time, blend, *target, r.kind == TweenKind::MaterialColor ? pool_.cold(slot).materialIndex : 0);
+    detail::applyTween(r, sample.time, blend, target, r.kind == TweenKind::MaterialColor ? pool_.cold(slot).materialIndex : 0);
 
-    if (r.flags & (detail::kHasUpdate | detail::kHasComplete)) finishStep(slot, *target, sample.state == TweenSample::State::Finished);
+    if (r.flags & (detail::kHasUpdate | detail::kHasComplete)) finishStep(slot, target, sample.state == TweenSample::State::Finished);
     else if (sample.state == TweenSample::State::Finished) r.status = TweenStatus::Dead;
 }
 
@@ -351,17 +363,28 @@ void Tweens::tweenPhase(float /*dt*/) {
     // Each tween's clock is game time since it was made, so the frame's step needs no adding up.
     const double now = time().time;
     const detail::HandleTable& table = detail::handles();
+    const std::uint64_t releases = table.releases();
+    // Targets were alive when their tweens were made or last checked; only a release since then can
+    // have taken one away (a component lives only as long as its object, so one look-up answers for both).
+    bool check = releases != checkedReleases_;
     inPhase_ = true;
     std::size_t kept = 0;
     // Tweens made by callbacks are appended during the loop and get their first step in it.
     for (std::size_t i = 0; i < active_.size(); ++i) {
         const std::uint32_t slot = active_[i];
-        step(slot, now, table);
-        if (pool_.hot(slot).status == TweenStatus::Dead) drop(slot);
+        TweenRecord& r = pool_.hot(slot);
+        if (check && live(r) && !table.resolve(pool_.cold(slot).target)) {
+            r.status = TweenStatus::Dead;
+        } else if (!stepPlaying(slot, now)) {
+            step(slot, now);
+            check = check || table.releases() != releases;
+        }
+        if (r.status == TweenStatus::Dead) drop(slot);
         else active_[kept++] = slot;
     }
     active_.resize(kept);
     inPhase_ = false;
+    if (table.releases() == releases) checkedReleases_ = releases;
 }
 
 // The callbacks of a step, in their order: update, then completion on the last step.

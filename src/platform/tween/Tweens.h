@@ -140,7 +140,8 @@ private:
     using Pool = TweenPool<detail::TweenRecord, detail::TweenExtras>;
 
     Tween make(detail::TweenKind kind, GameObject& object, Behaviour* component, float duration);
-    void step(std::uint32_t slot, double now, const detail::HandleTable& table);
+    bool stepPlaying(std::uint32_t slot, double now);
+    void step(std::uint32_t slot, double now);
     bool startPlaying(std::uint32_t slot, Object& target);
     bool running(std::uint32_t slot) const;
     void finishStep(std::uint32_t slot, Object& target, bool finished);
@@ -149,6 +150,8 @@ private:
     Pool pool_;
     std::vector<std::uint32_t> active_;  // slots in creation order
     std::uint32_t nextGeneration_ = 1;
+    // The handle table's release count when every tween's target was last known to be alive.
+    std::uint64_t checkedReleases_ = 0;
     bool inPhase_ = false;
 };
 
