@@ -36,7 +36,7 @@ struct Workspace {
         dir = pattern;
         assets = dir / "assets";
         fs::create_directories(assets / "fuzz");
-        for (const auto& entry : fs::directory_iterator(PHALANX_SOURCE_ASSETS))
+        for (const auto& entry : fs::directory_iterator(px::Resources().root()))
             fs::create_symlink(entry.path(), assets / entry.path().filename());
         scene = dir / "scene.json";
         fuzzed = assets / "fuzz" / "Input.json";

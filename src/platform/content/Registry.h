@@ -93,6 +93,7 @@ public:
             [member](const Behaviour& b, const void* address) { return detail::locate(static_cast<const T&>(b).*member, address); },
             [member](const Behaviour& b) -> std::optional<std::size_t> {
                 if constexpr (detail::IsList<M>::value) return (static_cast<const T&>(b).*member).size();
+                (void)b, (void)member;
                 return std::nullopt;
             }});
         return *this;
