@@ -136,6 +136,18 @@ const ShownButton* View::button(std::string_view label) const {
     return nullptr;
 }
 
+bool View::formationFull() const {
+    // A soldier stands on a ring when he is closer to it than half the rings' spacing.
+    constexpr float kOnPlace = 0.7f;
+    if (places.empty()) return false;
+    for (const px::Vec3& place : places) {
+        bool taken = false;
+        for (const px::Vec3& ally : allies) taken = taken || px::Vec2{ally.x - place.x, ally.z - place.z}.length() < kOnPlace;
+        if (!taken) return false;
+    }
+    return true;
+}
+
 std::vector<const Zone*> View::zonesTagged(std::string_view tag) const {
     std::vector<const Zone*> out;
     for (const Zone& z : zones)
@@ -159,6 +171,8 @@ View look(const px::Scene& scene) {
     view.hero = heroObject->transform().position();
     view.heroDown = hero->isDead;
     if (const px::GameObject* circle = hero->powerUpCircle.get()) view.armyAttacking = circle->activeInHierarchy();
+    const px::GameObject* bar = hero->healthBar.get();
+    if (const px::Image* fill = hero->healthBarFill.get(); fill && bar && bar->activeInHierarchy()) view.heroHealth = fill->fillAmount;
     view.ownShields = counter(gm.playerShieldCountText).value_or(0);
     view.enemyShields = counter(gm.enemyCountShieldCountText).value_or(0);
 
@@ -172,6 +186,9 @@ View look(const px::Scene& scene) {
         for (const px::GameObject* zone : scene.findAllWithTag(tag)) view.zones.push_back(zoneOf(*zone));
 
     view.allies = positions(gm.playerArmyList, heroObject);
+    if (const px::GameObject* holder = scene.find("PositionSpearHandler"))
+        for (const px::GameObject* place : holder->children())
+            if (place->activeInHierarchy()) view.places.push_back(place->transform().position());
     view.enemies = positions(gm.enemyList);
     view.walls = positions(gm.wallList);
     view.bosses = positions(gm.BossTargetList);

@@ -61,6 +61,9 @@ std::optional<int> forgeLoad(const Zone& forge) {
     return held;
 }
 
+// Own shields are taken to the exchange a handful at a time, or all once none is left to gather.
+constexpr int kExchangeBatch = 5;
+
 // Worth the walk: enough shields for the whole price, or none left to gather first.
 bool worthPaying(int carried, const Zone& zone, bool moreToGather) { return carried > 0 && (carried >= zone.price.value_or(0) || !moreToGather); }
 
@@ -69,6 +72,7 @@ bool worthPaying(int carried, const Zone& zone, bool moreToGather) { return carr
 void Planner::forget() {
     allies_ = -1;
     armyStill_ = 0;
+    healing_ = false;
 }
 
 Goal Planner::next(const View& view) {
@@ -77,10 +81,13 @@ Goal Planner::next(const View& view) {
     if (allies != allies_ || view.armyAttacking) armyStill_ = 0;
     else ++armyStill_;
     allies_ = allies;
+    if (view.heroDown || view.heroHealth >= 1) healing_ = false;
+    else if (view.heroHealth < kHealBelow) healing_ = true;
 
     using Decision = std::optional<Goal> (Planner::*)(const View&) const;
-    for (Decision decide : {&Planner::nextLevel, &Planner::capture, &Planner::fireSiege, &Planner::takePile, &Planner::build,
-                            &Planner::payRank, &Planner::upgrade, &Planner::forge, &Planner::exchange, &Planner::collect, &Planner::attack})
+    for (Decision decide : {&Planner::nextLevel, &Planner::capture, &Planner::heal, &Planner::fireSiege, &Planner::takePile,
+                            &Planner::build, &Planner::payRank, &Planner::exchangeForRank, &Planner::upgrade, &Planner::forge,
+                            &Planner::spend, &Planner::collect, &Planner::attack})
         if (auto g = (this->*decide)(view)) return *g;
     return {};
 }
@@ -109,6 +116,12 @@ std::optional<Goal> Planner::capture(const View& view) const {
     if (areas.empty()) return std::nullopt;
     // Its middle: the hero is taken in at its edge on the way.
     return goal(Goal::Kind::WalkTo, areas.front()->centre, 0.3f, "capture");
+}
+
+std::optional<Goal> Planner::heal(const View& view) const {
+    auto wells = view.zonesTagged("Well");
+    if (!healing_ || wells.empty()) return std::nullopt;
+    return standIn(*wells.front(), "heal");
 }
 
 std::optional<Goal> Planner::fireSiege(const View& view) const {
@@ -151,13 +164,24 @@ std::optional<Goal> Planner::forge(const View& view) const {
     return std::nullopt;
 }
 
-std::optional<Goal> Planner::exchange(const View& view) const {
-    // Own shields with nothing left to buy become enemy shields for the rank and the forges.
+std::optional<Goal> Planner::toExchange(const View& view, const char* why) const {
+    auto exchanges = view.zonesTagged("Exchange");
+    if (exchanges.empty() || (view.ownShields < kExchangeBatch && !reachable(view.looseOwnShields, view).empty())) return std::nullopt;
+    return standIn(*exchanges.front(), why);
+}
+
+std::optional<Goal> Planner::exchangeForRank(const View& view) const {
+    // Every enemy shield brings the next rank nearer, which opens more places for the army.
+    if (view.ownShields <= 0 || !cheapest(view, {"RankArea"}) || cheapest(view, {"Barracks", "ShieldExchangeStructure", "WeaponStructure"}))
+        return std::nullopt;
+    return toExchange(view, "exchangeForRank");
+}
+
+std::optional<Goal> Planner::spend(const View& view) const {
+    // Own shields with nothing left to buy become enemy shields for the forges.
     if (view.ownShields <= 0 || cheapest(view, {"Barracks", "ShieldExchangeStructure", "WeaponStructure", "BarracksUpgrade"}))
         return std::nullopt;
-    auto exchanges = view.zonesTagged("Exchange");
-    if (exchanges.empty()) return std::nullopt;
-    return standIn(*exchanges.front(), "exchange");
+    return toExchange(view, "spend");
 }
 
 std::optional<Goal> Planner::collect(const View& view) const {
@@ -169,7 +193,7 @@ std::optional<Goal> Planner::collect(const View& view) const {
 }
 
 std::optional<Goal> Planner::attack(const View& view) const {
-    if (view.allies.empty() || view.armyAttacking || armyStill_ < kArmyStillFrames) return std::nullopt;
+    if (view.allies.empty() || view.armyAttacking || (!view.formationFull() && armyStill_ < kArmyStillFrames)) return std::nullopt;
     if (view.button(kAttackLabel)) {
         Goal g;
         g.kind = Goal::Kind::Tap;

@@ -5,16 +5,20 @@
 //
 //   nextLevel   tap "NEXT LEVEL" once the win screen shows it
 //   capture     walk into the capture area once it is shown
+//   heal        stand at the well from half health until the bar is full again
 //   fireSiege   walk into a firing zone whose weapon shows it is loaded
 //   takePile    walk over the mixed pile at the start
 //   build       pay own shields into the cheapest build site: barracks first, then the shield
 //               exchange, then the weapon forges' sites
 //   payRank     pay enemy shields into the rank area until the highest rank
+//   exchange    turn own shields into enemy shields for the rank, once every site is built and
+//               while the rank is not the highest (a bigger formation is worth more than an upgrade)
 //   upgrade     pay own shields into the cheapest barracks upgrade pad, once every site is built
 //   forge       give enemy shields to a weapon forge that has room, once the rank is the highest
-//   exchange    turn own shields with nothing left to buy into enemy shields
+//   spend       exchange own shields that nothing is left to buy with
 //   collect     walk over the nearest loose shield, away from the enemy soldiers' posts
-//   attack      once the army has stopped growing: stand in the attack area and tap "ATTACK!"
+//   attack      once every place of the formation is taken, or the army has stopped growing: stand
+//               in the attack area and tap "ATTACK!"
 #include "autoplay/View.h"
 
 #include <optional>
@@ -44,6 +48,8 @@ public:
     static constexpr int kArmyStillFrames = 300;
     // Loose shields this close to an enemy soldier are left until the army has dealt with him.
     static constexpr float kEnemyKeepAway = 7.0f;
+    // The hero goes to the well when his health bar is below this, and stays until it is full.
+    static constexpr float kHealBelow = 0.5f;
 
     Goal next(const View& view);
     // A new level: nothing remembered holds any more.
@@ -52,13 +58,17 @@ public:
 private:
     std::optional<Goal> nextLevel(const View& view) const;
     std::optional<Goal> capture(const View& view) const;
+    std::optional<Goal> heal(const View& view) const;
     std::optional<Goal> fireSiege(const View& view) const;
     std::optional<Goal> takePile(const View& view) const;
     std::optional<Goal> build(const View& view) const;
     std::optional<Goal> payRank(const View& view) const;
     std::optional<Goal> upgrade(const View& view) const;
     std::optional<Goal> forge(const View& view) const;
-    std::optional<Goal> exchange(const View& view) const;
+    std::optional<Goal> exchangeForRank(const View& view) const;
+    std::optional<Goal> spend(const View& view) const;
+    // Stands in the exchange zone with a handful of own shields (or the last of them).
+    std::optional<Goal> toExchange(const View& view, const char* why) const;
     std::optional<Goal> collect(const View& view) const;
     std::optional<Goal> attack(const View& view) const;
 
@@ -67,6 +77,7 @@ private:
 
     int allies_ = -1;   // the army's size when it last changed
     int armyStill_ = 0; // frames since then
+    bool healing_ = false;  // on the way to the well, or standing in it
 };
 
 }  // namespace autoplay

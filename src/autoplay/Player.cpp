@@ -25,7 +25,10 @@ void Player::act(px::Input& input) {
 
     const Goal before = goal_;
     goal_ = planner_.next(view);
-    if (std::strcmp(before.why, goal_.why) != 0) px::log().info("Autoplay: {}", goal_.why);
+    // Each change of mind, with the moment and what the hero carries, so a run's log tells where its time went.
+    if (std::strcmp(before.why, goal_.why) != 0)
+        px::log().info("Autoplay: {} at {:.1f} s (shields {} + {}, army {}, enemies {})", goal_.why, px::time().time, view.ownShields,
+                       view.enemyShields, view.allies.size(), view.enemies.size());
     if (std::strcmp(before.why, goal_.why) != 0 || !(before.point == goal_.point)) standing_ = 0;
     switch (goal_.kind) {
     case Goal::Kind::Rest:

@@ -55,6 +55,7 @@ struct View {
     px::Vec3 hero;
     bool heroDown = false;  // fallen, not yet risen
     bool armyAttacking = false;  // the attack is under way: the power-up circle shows under the hero
+    float heroHealth = 1;   // how full the health bar above him is, 0 to 1
     int ownShields = 0;     // the HUD's counters of the shields on his back
     int enemyShields = 0;
 
@@ -65,6 +66,9 @@ struct View {
     std::vector<Zone> zones;
 
     std::vector<px::Vec3> allies;   // the hero's soldiers and chariots
+    // The rings of the formation's places that the soldiers walk to (the spear holder's, which every
+    // barracks of foot soldiers fills), those shown.
+    std::vector<px::Vec3> places;
     std::vector<px::Vec3> enemies;  // enemy soldiers still standing
     std::vector<px::Vec3> walls;
     std::vector<px::Vec3> bosses;
@@ -73,6 +77,8 @@ struct View {
     JoystickView joystick;
 
     const ShownButton* button(std::string_view label) const;
+    // Every shown place of the formation has a soldier standing on it.
+    bool formationFull() const;
     // The zones of one kind, in scene order.
     std::vector<const Zone*> zonesTagged(std::string_view tag) const;
 };

@@ -1,0 +1,89 @@
+// The autoplay player's choices on pictures of the field: it heals at the well from half health until
+// the bar is full, exchanges own shields for the rank before it buys upgrades (but upgrades once the
+// rank is the highest), and orders the attack as soon as every ring of the formation has a soldier.
+#include "autoplay/Planner.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using autoplay::Planner;
+using autoplay::View;
+using autoplay::Zone;
+
+Zone zone(const char* tag, px::Vec3 at, std::optional<int> price = std::nullopt) {
+    Zone z;
+    z.tag = tag;
+    z.centre = at;
+    z.half = {1, 1};
+    z.price = price;
+    return z;
+}
+
+// Level 9 after the first wave: everything built, nothing loose, the rank still to climb.
+View field() {
+    View v;
+    v.playing = true;
+    v.level = 9;
+    v.hero = {0, 0, 0};
+    v.zones = {zone("RankArea", {5, 0, 0}, 40), zone("Exchange", {-5, 0, 0}), zone("BarracksUpgrade", {0, 0, 5}, 6),
+               zone("AttackArea", {0, 0, 10}), zone("Well", {-10, 0, -10})};
+    return v;
+}
+
+TEST(AutoplayPlanner, HealsFromHalfHealthUntilTheBarIsFull) {
+    Planner planner;
+    View v = field();
+    struct Step {
+        float health;
+        const char* expected;
+    };
+    // The hero is not sent to the well for a scratch, and once there he stays until the bar is full.
+    for (Step step : {Step{0.7f, "rest"}, Step{0.45f, "heal"}, Step{0.8f, "heal"}, Step{0.99f, "heal"}, Step{1.0f, "rest"},
+                      Step{0.7f, "rest"}}) {
+        v.heroHealth = step.health;
+        EXPECT_STREQ(planner.next(v).why, step.expected) << "at health " << step.health;
+    }
+    const auto heal = (v.heroHealth = 0.3f, planner.next(v));
+    EXPECT_EQ(heal.kind, autoplay::Goal::Kind::StandIn);
+    EXPECT_FLOAT_EQ(heal.point.x, -10);
+    // A fallen hero rises with full health: no walk to the well is left over from before.
+    v.heroDown = true;
+    EXPECT_STRNE(planner.next(v).why, "heal");
+}
+
+TEST(AutoplayPlanner, ExchangesOwnShieldsForTheRankBeforeUpgradesUntilTheHighestRank) {
+    struct Case {
+        int own;
+        std::optional<int> rankPrice;  // none: the rank area shows MAX
+        bool looseOwnShield;
+        const char* expected;
+    };
+    for (Case c : {Case{6, 40, false, "exchangeForRank"}, Case{2, 40, true, "collect"}, Case{2, 40, false, "exchangeForRank"},
+                   Case{6, std::nullopt, false, "upgrade"}}) {
+        Planner planner;
+        View v = field();
+        v.ownShields = c.own;
+        v.zones[0].price = c.rankPrice;
+        if (c.looseOwnShield) v.looseOwnShields.push_back({3, 0, 3});
+        EXPECT_STREQ(planner.next(v).why, c.expected) << c.own << " own shields, loose one: " << c.looseOwnShield;
+    }
+}
+
+TEST(AutoplayPlanner, AttacksOnceEveryRingOfTheFormationHasASoldier) {
+    Planner planner;
+    View v = field();
+    v.places = {{-1, 0, 2}, {1, 0, 2}, {3, 0, 2}};
+    v.allies = {{-1.2f, 0, 2.1f}, {0.9f, 0, 1.8f}};
+    EXPECT_STREQ(planner.next(v).why, "rest") << "a ring is still free";
+    v.allies.push_back({3.3f, 0, 2.2f});
+    EXPECT_STREQ(planner.next(v).why, "attack");
+    // Under way: the power-up circle shows, and nothing is ordered twice.
+    v.armyAttacking = true;
+    EXPECT_STREQ(planner.next(v).why, "rest");
+}
+
+}  // namespace
