@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the twenty enemy layouts, assets/Levels/EnemyLevel1.json to EnemyLevel20.json.
+"""Writes the game's balance: the twenty enemy layouts, assets/Levels/EnemyLevel1.json to
+EnemyLevel20.json, and the prices of the build sites in the level scene, assets/scenes/level.json.
 
 Each layout is one object whose children are enemy soldiers (templates/EnemySoldier), placed in rows in
 the local space of the level's enemy post: row 0 faces the player, later rows stand behind it. The
@@ -11,7 +12,12 @@ colours the helmet and the crest.
 The soldiers are direct children of the layout, so the layout's origin, the middle of the front row,
 is the point the catapult and the rain of arrows aim at (they aim at a soldier's parent).
 
-Run it from the repository root after changing the table; the JSON files are what the game loads.
+The prices: a level's pile holds ten own shields, and the soldiers who fall in its battle leave theirs.
+The first barracks takes the pile's ten; each barracks a later level opens costs a little more than
+the one before, so that a level's pile and its fallen buy about one new building, and a barracks
+built from level 5 on opens the shield exchange, which is cheap, to turn what is left into rank.
+
+Run it after changing a table; the JSON files are what the game loads.
 """
 import json
 import math
@@ -22,11 +28,28 @@ LEVELS = 20
 HELMET = ["#7a5230", "#c8963e", "#8f969c", "#c9d1d8", "#5b7fa8", "#2b2b2b", "#e3b83b", "#c0392b"]
 CREST = ["#5a3a20", "#7a1f1a", "#4a4f55", "#2f6fb0", "#1f3a5a", "#7a1f7a", "#f2f2f2", "#f2d14b"]
 SWORD, SPEAR = 0, 1
+X_SPACING, Z_SPACING = 2.8, 2.2
+# Own shields each build site asks, by the site's object name in the level scene.
+SITE_PRICES = {
+    "SpearBarracksSite1": 10,
+    "SwordBarracksSite1": 12,
+    "SpearBarracksSite2": 14,
+    "SwordBarracksSite2": 16,
+    "ChariotBarracksSite1": 20,
+    "ChariotBarracksSite2": 24,
+    "ShieldExchangeSite": 5,
+    "SpearWeaponSite": 8,
+    "SwordWeaponSite": 8,
+}
+SITE_KINDS = ("StructureHandler", "ShieldExchangeHandler", "WeaponGeneratorHandler")
 
 
 def soldiers(level):
     """(kind, helmet grade, speed, attack period, x, z) for every soldier of a level, front row first."""
-    count = 5 + round(level * 1.25)
+    # The first levels teach the game with a handful of soldiers; from there the post grows by about
+    # four soldiers every three levels, a little less towards the end, where every soldier wears the
+    # best helmets.
+    count = round(3 + 1.4 * level - 0.012 * level * level)
     columns = min(8, 3 + level // 3)
     rows = math.ceil(count / columns)
     spear_rows = max(1, round(rows * min(0.5, 0.15 + level * 0.02))) if level > 1 else 0
@@ -37,8 +60,10 @@ def soldiers(level):
     for i in range(count):
         row, col = divmod(i, columns)
         in_row = min(columns, count - row * columns)
-        x = (col - (in_row - 1) / 2) * 1.7
-        z = row * 1.5
+        # Spread wide enough that the catapult's blast (5 units round the front row's middle) takes a
+        # part of the post, not the whole of it, and the army still has a fight.
+        x = (col - (in_row - 1) / 2) * X_SPACING
+        z = row * Z_SPACING
         kind = SPEAR if row >= rows - spear_rows else SWORD
         grade = min(7, base_grade + (1 if row == rows - 1 and rows > 1 else 0))
         out.append((kind, grade, speed, period, round(x, 2), z))
@@ -62,8 +87,31 @@ def soldier(index, kind, grade, speed, period, x, z):
     }
 
 
+def set_prices(scene_file):
+    with open(scene_file) as f:
+        scene = json.load(f)
+    priced = set()
+    for obj in scene["objects"]:
+        for kind in SITE_KINDS:
+            handler = obj.get("components", {}).get(kind)
+            if handler is not None and obj["name"] in SITE_PRICES:
+                handler["cost"] = SITE_PRICES[obj["name"]]
+                # The label shows the price from the first frame, before the site's start-up writes it.
+                label = obj.setdefault("overrides", {}).setdefault("PriceLabel/Price", {}).setdefault("components", {})
+                label.setdefault("Text", {})["text"] = str(SITE_PRICES[obj["name"]])
+                priced.add(obj["name"])
+    missing = set(SITE_PRICES) - priced
+    if missing:
+        raise SystemExit(f"{scene_file}: no build site named {', '.join(sorted(missing))}")
+    with open(scene_file, "w") as f:
+        json.dump(scene, f, indent=1)
+        f.write("\n")
+
+
 def main():
-    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "Levels")
+    assets = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+    set_prices(os.path.join(assets, "scenes", "level.json"))
+    root = os.path.join(assets, "Levels")
     os.makedirs(root, exist_ok=True)
     for level in range(1, LEVELS + 1):
         layout = {"name": f"EnemyLevel{level}",
