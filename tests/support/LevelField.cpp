@@ -6,43 +6,14 @@
 #include "platform/content/Resources.h"
 #include "platform/content/Template.h"
 #include "platform/physics/Collider.h"
-#include "platform/services/Storage.h"
-#include "platform/ui/Widgets.h"
-#include "support/Engine.h"
 
 #include <cmath>
-#include <stdexcept>
 
 namespace test {
 
 void LevelField::SetUp() {
-    resetEngine();
-    static int run = 0;
-    px::storage().setDataDir(tempDir("level-field-" + std::to_string(++run)));
-    log_ = std::make_unique<px::LogCapture>();
+    cleanStart("level-field");
     loadScene(px::resources().file("scenes/level"));
-}
-
-void LevelField::loadScene(const std::string& file) {
-    std::string error;
-    ASSERT_TRUE(px::scene().load(file, &error)) << error;
-    refind();
-}
-
-void LevelField::refind() {
-    hero_ = px::scene().find("Player")->getComponent<phalanx::CharacterHandler>().get();
-    level_ = px::scene().find("GameManager")->getComponent<phalanx::GameManager>().get();
-    ASSERT_TRUE(hero_ && level_);
-}
-
-void LevelField::TearDown() {
-    if (log_) {
-        for (const px::LogLine& line : log_->lines())
-            if (line.level == px::LogLevel::Error) ADD_FAILURE() << "error in the log: " << line.text;
-    }
-    log_.reset();
-    px::storage().setDataDir("");
-    resetEngine();
 }
 
 void LevelField::begin(int levelNumber) {
@@ -50,10 +21,6 @@ void LevelField::begin(int levelNumber) {
     level_->userData->appMetricaLevel = levelNumber;
     steps(1);
 }
-
-void LevelField::steps(int n) { step(n, kStep); }
-
-void LevelField::seconds(float s) { steps(static_cast<int>(std::lround(s / kStep))); }
 
 void LevelField::steer(float headingDegrees) {
     const float h = headingDegrees * px::kDeg2Rad;
@@ -87,7 +54,7 @@ void LevelField::walkTo(px::Vec3 point, float near, float maxSeconds) {
 }
 
 void LevelField::layShields(const char* templatePath, int count, px::Vec3 at) {
-    for (int i = 0; i < count; ++i) px::instantiate(px::Template(templatePath), at + px::Vec3{0, 0.05f, 0}, px::Quat::identity());
+    for (int i = 0; i < count; ++i) looseShield(templatePath, at + px::Vec3{0, 0.05f, 0});
 }
 
 void LevelField::collect(const char* templatePath, int count, px::Vec3 at) {
@@ -118,13 +85,5 @@ px::Vec3 LevelField::forgeZone(const phalanx::GeneratorHandler& forge) {
     const auto& zone = *forge.gameObject().getComponent<px::BoxCollider>();
     return forge.transform().transformPoint(zone.center);
 }
-
-px::GameObject& LevelField::object(const std::string& path) {
-    px::GameObject* o = px::scene().findPath(path);
-    if (!o) throw std::runtime_error("no object " + path);
-    return *o;
-}
-
-std::string LevelField::text(const std::string& path) { return object(path).getComponent<px::Text>()->text; }
 
 }  // namespace test

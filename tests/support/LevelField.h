@@ -4,44 +4,25 @@
 // empty part of the screen and pulled the way the hero should run; walkTo keeps re-aiming it, step by
 // step, as a player does, and lifts it on arrival.
 #include "game/economy/GeneratorHandler.h"
-#include "game/hero/CharacterHandler.h"
-#include "game/hero/Controls.h"
-#include "game/level/GameManager.h"
 #include "platform/core/Input.h"
-#include "platform/core/Scene.h"
-#include "platform/services/Log.h"
+#include "support/SceneField.h"
 
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <string>
 
 namespace test {
 
-class LevelField : public ::testing::Test {
+class LevelField : public SceneField {
 protected:
     // Where the finger goes down: clear of every HUD element, the attack button included.
     static constexpr px::Vec2 kFinger{540, 900};
     static constexpr float kPull = 120;
-    // One frame is one physics step.
-    static constexpr float kStep = 0.02f;
     static constexpr const char* kOwnShield = "templates/ArmyShield";
     static constexpr const char* kEnemyShield = "templates/EnemyShield";
 
     // Loads the level scene; nothing has run yet, so a test can change the scene's set-up first.
     void SetUp() override;
-    // Loads another scene file (a changed copy of the level) in its place, with the same data folder;
-    // nothing has run yet.
-    void loadScene(const std::string& file);
-    // Finds the hero and the level controller of a scene loaded anew (after NextLevel or Restart).
-    void refind();
-    // Fails on any error line in the log.
-    void TearDown() override;
     // The level's first frame at a level number, as a save of that level would start it.
     void begin(int level = 1);
-
-    static void steps(int n = 1);
-    static void seconds(float s);
 
     // Puts the finger down (if it is not) and pulls it towards a heading in degrees (0 runs to +Z,
     // 90 to +X); the hero runs from the next step on.
@@ -66,20 +47,13 @@ protected:
     // Where to stop to stand in a forge's zone.
     static px::Vec3 forgeZone(const phalanx::GeneratorHandler& forge);
 
-    static px::GameObject& object(const std::string& path);
-    static std::string text(const std::string& path);
-    px::Vec3 position() const { return hero().transform().position(); }
     phalanx::CharacterHandler& hero() const { return *hero_; }
     phalanx::GameManager& level() const { return *level_; }
     int ownCarried() const { return static_cast<int>(hero_->playerShieldList.size()); }
     int enemyCarried() const { return static_cast<int>(hero_->enemyShieldList.size()); }
 
-    std::unique_ptr<px::LogCapture> log_;
-
 private:
     bool fingerDown_ = false;
-    phalanx::CharacterHandler* hero_ = nullptr;
-    phalanx::GameManager* level_ = nullptr;
 };
 
 }  // namespace test

@@ -1,9 +1,14 @@
 #include "support/Run.h"
 
+#include "support/Engine.h"
+
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,6 +61,18 @@ RunResult runPhalanx(const std::vector<std::string>& args, const std::string& wo
     waitpid(pid, &status, 0);
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return r;
+}
+
+DumpedRun runHeadless(const std::string& tag, std::vector<std::string> args) {
+    DumpedRun run{tempDir(tag), {}};
+    args.insert(args.begin(), "--headless");
+    args.insert(args.end(), {"--data-dir", run.dir + "/data", "--dump", run.dir + "/dump.json"});
+    const RunResult result = runPhalanx(args);
+    if (result.status != 0)
+        throw std::runtime_error("phalanx exited with " + std::to_string(result.status) + ":\n" + result.output);
+    EXPECT_EQ(result.output.find("[error]"), std::string::npos) << result.output;
+    run.dump = nlohmann::json::parse(readFile(run.dir + "/dump.json"));
+    return run;
 }
 
 std::string fixture(const std::string& relative) { return sourceFolder() + "/tests/fixtures/" + relative; }

@@ -10,6 +10,14 @@
 
 namespace test {
 
+namespace {
+
+// Where the shields to pay lie: off the hero's ways to the pile, the rank area and the pads.
+constexpr px::Vec3 kEnemyShieldsAt{3, 0, -22};
+constexpr px::Vec3 kOwnShieldsAt{0, 0, -25};
+
+}  // namespace
+
 void ArmyLevel::loadChanged(const std::string& sceneText) {
     const std::string file = tempDir("army-level-scene") + "/level.json";
     writeFile(file, sceneText);
@@ -64,18 +72,6 @@ void ArmyLevel::orderAttack() {
     px::input().push({px::PointerEvent::Type::Up, middle, 0});
     steps(1);
 }
-
-}  // namespace test
-
-namespace test {
-
-namespace {
-
-// Where the shields to pay lie: off the hero's ways to the pile, the rank area and the pads.
-constexpr px::Vec3 kEnemyShieldsAt{3, 0, -22};
-constexpr px::Vec3 kOwnShieldsAt{0, 0, -25};
-
-}  // namespace
 
 void ArmyLevel::payRank(int shields) {
     collect(kEnemyShield, shields, kEnemyShieldsAt);

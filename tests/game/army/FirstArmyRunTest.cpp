@@ -1,7 +1,6 @@
 // The player's first army as a player raises it: a headless run of the real level 1 from a fresh
 // save, with a finger that walks the hero over the pile of shields and onto the first spear barracks
 // site, then lets the barracks work until the formation's five places are full.
-#include "support/Engine.h"
 #include "support/Run.h"
 
 #include <gtest/gtest.h>
@@ -13,13 +12,8 @@
 namespace {
 
 TEST(FirstArmyRun, TheFirstSpearBarracksFillsTheFirstFivePlacesWithSpearmen) {
-    const std::string dir = test::tempDir("first-army");
-    auto run = test::runPhalanx({"--headless", "--input", test::fixture("input/build_first_barracks.jsonl"), "--seconds", "25",
-                                 "--data-dir", dir + "/data", "--dump", dir + "/dump.json"});
-    ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
-
-    const auto dump = nlohmann::json::parse(test::readFile(dir + "/dump.json"));
+    const auto dump =
+        test::runHeadless("first-army", {"--input", test::fixture("input/build_first_barracks.jsonl"), "--seconds", "25"}).dump;
     std::vector<nlohmann::json> places, soldiers;
     for (const auto& o : dump["objects"]) {
         if (o["path"].get<std::string>().rfind("PositionSpearHandler/", 0) == 0) places.push_back(o);

@@ -1,7 +1,6 @@
 // The first barracks of the game as a player builds it: a headless run of the real level 1 from a
 // fresh save, with a finger that walks the hero over the pile of shields and then onto the first
 // spear barracks site.
-#include "support/Engine.h"
 #include "support/Run.h"
 
 #include <gtest/gtest.h>
@@ -18,13 +17,8 @@ const nlohmann::json* objectAt(const nlohmann::json& dump, const std::string& pa
 }
 
 TEST(FirstBarracksRun, WalkingOverThePileAndOntoTheFirstSiteBuildsSpearBarracks1) {
-    const std::string dir = test::tempDir("first-barracks");
-    auto run = test::runPhalanx({"--headless", "--input", test::fixture("input/build_first_barracks.jsonl"), "--seconds", "4",
-                                 "--data-dir", dir + "/data", "--dump", dir + "/dump.json"});
-    ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
-
-    const auto dump = nlohmann::json::parse(test::readFile(dir + "/dump.json"));
+    const auto dump =
+        test::runHeadless("first-barracks", {"--input", test::fixture("input/build_first_barracks.jsonl"), "--seconds", "4"}).dump;
     const nlohmann::json* barracks = objectAt(dump, "SpearBarracks1");
     ASSERT_TRUE(barracks) << "no SpearBarracks1 in the dump";
     EXPECT_EQ((*barracks)["active"], true);

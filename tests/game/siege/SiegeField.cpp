@@ -6,7 +6,6 @@ namespace test {
 
 void SiegeField::startLevel(int levelNumber) {
     begin(levelNumber);
-    level_ = &level();
     catapult_ = level_->catapult->getComponent<phalanx::CatapultHandler>().get();
     battery_ = level_->rainOfArrows->getComponent<phalanx::ArrowRainHandler>().get();
 }

@@ -30,7 +30,6 @@ protected:
     // The centre of a weapon's firing zone on the ground.
     static px::Vec3 zoneOf(const px::Ref<px::GameObject>& zone) { return zone->transform().position(); }
 
-    phalanx::GameManager* level_ = nullptr;
     phalanx::CatapultHandler* catapult_ = nullptr;
     phalanx::ArrowRainHandler* battery_ = nullptr;
 };

@@ -37,13 +37,8 @@ const nlohmann::json& objectAt(const nlohmann::json& dump, const std::string& pa
 }
 
 TEST(BattleRun, LevelOneFromAFreshSaveIsWonByTheInputFileAlone) {
-    const std::string dir = test::tempDir("battle-level1");
-    const auto run = test::runPhalanx({"--headless", "--seed", "1", "--frames", "5496", "--input", test::fixture("input/level1_win.jsonl"),
-                                       "--data-dir", dir + "/data", "--dump", dir + "/dump.json"});
-    ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
-
-    const auto dump = nlohmann::json::parse(test::readFile(dir + "/dump.json"));
+    const auto [dir, dump] =
+        test::runHeadless("battle-level1", {"--seed", "1", "--frames", "5496", "--input", test::fixture("input/level1_win.jsonl")});
     const auto& gm = objectAt(dump, "GameManager")["components"]["GameManager"];
     EXPECT_TRUE(gm["enemyList"].empty()) << "every enemy soldier fell";
     EXPECT_TRUE(gm["wallList"].empty()) << "every wall fell";

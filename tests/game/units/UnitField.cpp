@@ -1,47 +1,18 @@
 #include "game/units/UnitField.h"
 
-#include "game/units/BossHandler.h"
 #include "game/units/PlayerWeaponHandler.h"
-#include "game/units/SpartanEnemyHandler.h"
-#include "game/units/WallHandler.h"
 #include "platform/content/Template.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/services/Storage.h"
 #include "support/Engine.h"
 #include "support/Run.h"
 
 namespace test {
 
 void UnitField::SetUp() {
-    resetEngine();
-    px::storage().setDataDir(tempDir("unit-field"));
-    log_ = std::make_unique<px::LogCapture>();
-    std::string error;
-    ASSERT_TRUE(px::scene().load(fixture("scenes/units.json"), &error)) << error;
-    hero_ = px::scene().find("Player")->getComponent<phalanx::CharacterHandler>().get();
-    level_ = px::scene().find("GameManager")->getComponent<phalanx::GameManager>().get();
-    ASSERT_TRUE(hero_ && level_);
+    cleanStart("unit-field");
+    loadScene(fixture("scenes/units.json"));
 }
-
-void UnitField::TearDown() {
-    if (log_) {
-        for (const px::LogLine& line : log_->lines())
-            if (line.level == px::LogLevel::Error) ADD_FAILURE() << "error in the log: " << line.text;
-    }
-    log_.reset();
-    px::storage().setDataDir("");
-    resetEngine();
-}
-
-void UnitField::reload() {
-    TearDown();
-    SetUp();
-}
-
-void UnitField::steps(int n) { step(n, kStep); }
-
-void UnitField::seconds(float s) { steps(static_cast<int>(s / kStep + 0.5f)); }
 
 phalanx::SpartanHandler& UnitField::soldier(const std::string& templatePath, px::Vec3 at) {
     px::GameObject& unit = px::instantiate(px::Template(templatePath), at, px::Quat::identity());
@@ -62,41 +33,6 @@ px::GameObject& UnitField::place(const std::string& templatePath, px::Vec3 at, f
     else if (o.compareTag("Enemy")) level_->enemyList.emplace_back(o);
     else if (o.compareTag("PlayerArmy") || o.compareTag("PlayerArmyChariot")) level_->playerArmyList.emplace_back(o);
     return o;
-}
-
-px::GameObject& UnitField::enemyAt(px::Vec3 at, int health) {
-    auto& e = px::scene().createObject("EnemySoldier");
-    e.tag = "Enemy";
-    e.transform().setPosition(at);
-    auto& enemy = e.addComponent<phalanx::SpartanEnemyHandler>();
-    enemy.setEnabled(false);
-    enemy.SpartanHealth = health;
-    level_->enemyList.emplace_back(e);
-    return e;
-}
-
-px::GameObject& UnitField::wallAt(px::Vec3 at, int health) {
-    auto& w = px::scene().createObject("Wall");
-    w.tag = "Walls";
-    w.transform().setPosition(at);
-    auto& wall = w.addComponent<phalanx::WallHandler>();
-    wall.setEnabled(false);
-    wall.WallHealth = health;
-    level_->wallList.emplace_back(w);
-    return w;
-}
-
-px::GameObject& UnitField::bossAt(px::Vec3 at, float health) {
-    auto& b = px::scene().createObject("Boss");
-    b.tag = "Boss";
-    b.transform().setPosition(at);
-    auto& boss = b.addComponent<phalanx::BossHandler>();
-    boss.setEnabled(false);
-    boss.BossHealth = health;
-    level_->hasBoss = true;
-    level_->Boss.emplace_back(b);
-    level_->BossTargetList.emplace_back(b);
-    return b;
 }
 
 px::GameObject& UnitField::weaponAt(const std::string& tag, px::Vec3 at) {
@@ -157,12 +93,6 @@ void UnitField::swing(px::GameObject& sword, int damage) {
     steps(2);
     volume->setEnabled(false);
     steps(2);
-}
-
-px::GameObject& UnitField::object(const std::string& path) {
-    px::GameObject* o = px::scene().findPath(path);
-    if (!o) throw std::runtime_error("no object " + path);
-    return *o;
 }
 
 }  // namespace test

@@ -5,35 +5,22 @@
 // listed as the level lists them; enemy soldiers, walls and bosses that stand still (their own
 // behaviour is off; the soldiers read their health); and the allied weapons that strike them.
 // Frames are physics steps of 0.02 s.
-#include "game/hero/CharacterHandler.h"
-#include "game/level/GameManager.h"
 #include "game/units/SpartanHandler.h"
 #include "platform/core/Input.h"
-#include "platform/core/Scene.h"
-#include "platform/services/Log.h"
+#include "support/SceneField.h"
 
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <string>
 
 namespace test {
 
-class UnitField : public ::testing::Test {
+class UnitField : public SceneField {
 protected:
-    static constexpr float kStep = 0.02f;
     // The joystick ring's rest place on the 1080 x 1920 screen.
     static constexpr px::Vec2 kRest{540, 400};
     // Where the attack button sits on that screen, well clear of the joystick.
     static constexpr px::Vec2 kAttackButton{540, 1500};
 
     void SetUp() override;
-    void TearDown() override;
-    // Checks the last field and loads a fresh one, for tables of cases.
-    void reload();
-
-    static void steps(int n = 1);
-    static void seconds(float s);
 
     // A soldier made from "templates/SpartanSpear" or "templates/SpartanSword", standing at a point and
     // listed in the army as a barracks lists it.
@@ -44,10 +31,6 @@ protected:
     // in wallList, enemy soldiers in enemyList, allied soldiers and chariots in playerArmyList.
     px::GameObject& place(const std::string& templatePath, px::Vec3 at, float yaw = 0);
 
-    // Targets that stand still, listed as the level lists them.
-    px::GameObject& enemyAt(px::Vec3 at, int health = 6);
-    px::GameObject& wallAt(px::Vec3 at, int health = 7);
-    px::GameObject& bossAt(px::Vec3 at, float health = 30);
     // A weapon of the enemy's side ("EnemySpear" from its template, or a blade tagged "EnemySword" or
     // "BossWeapon", a bare volume: the unit's own body makes the pair) appearing where a unit stands;
     // the unit's hit test meets it in the next step.
@@ -67,11 +50,6 @@ protected:
 
     // Objects of the scene with this name, alive now.
     static int countNamed(const std::string& name);
-    static px::GameObject& object(const std::string& path);
-
-    phalanx::CharacterHandler* hero_ = nullptr;
-    phalanx::GameManager* level_ = nullptr;
-    std::unique_ptr<px::LogCapture> log_;
 };
 
 }  // namespace test
