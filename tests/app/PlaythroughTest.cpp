@@ -38,9 +38,23 @@ nlohmann::json saved(const std::string& dir) {
 }
 
 TEST(Playthrough, TheAutoplayPlayerWinsTheFirstThreeLevelsAndTheSameSeedPlaysThemAlike) {
-    const Played three = play("playthrough-three", 4);
-    ASSERT_EQ(three.run.status, 0) << three.run.output;
-    ASSERT_EQ(three.levels.size(), 3u) << three.run.output;
+    // The same seed from a fresh save, stopped after one, two and three wins: each run's lines are the
+    // longest run's first lines, and its save holds the level it was stopped at.
+    std::vector<Played> runs;
+    for (int untilLevel = 2; untilLevel <= 4; ++untilLevel) {
+        SCOPED_TRACE("until level " + std::to_string(untilLevel));
+        runs.push_back(play("playthrough-" + std::to_string(untilLevel), untilLevel));
+        const Played& run = runs.back();
+        ASSERT_EQ(run.run.status, 0) << run.run.output;
+        ASSERT_EQ(run.levels.size(), static_cast<size_t>(untilLevel - 1)) << run.run.output;
+        const auto save = saved(run.dir);
+        EXPECT_EQ(save["level"], untilLevel);
+        EXPECT_EQ(save["appMetricaLevel"], untilLevel);
+    }
+    const Played& three = runs.back();
+    for (const Played& shorter : runs)
+        for (size_t i = 0; i < shorter.levels.size(); ++i) EXPECT_EQ(shorter.levels[i], three.levels[i]) << "level " << i + 1;
+
     for (int level = 1; level <= 3; ++level) {
         const auto& line = three.levels[level - 1];
         EXPECT_EQ(line["level"], level);
@@ -49,8 +63,6 @@ TEST(Playthrough, TheAutoplayPlayerWinsTheFirstThreeLevelsAndTheSameSeedPlaysThe
         EXPECT_GT(line["units_produced"].get<int>(), 0) << line;
         EXPECT_GT(line["enemy_kills"].get<int>(), 0) << line;
     }
-    EXPECT_EQ(saved(three.dir)["level"], 4);
-    EXPECT_EQ(saved(three.dir)["appMetricaLevel"], 4);
 
     // Every level's start and its win were reported, in the order they were played.
     const auto events = test::runPhalanx({"events", "--data-dir", three.dir});
@@ -65,14 +77,6 @@ TEST(Playthrough, TheAutoplayPlayerWinsTheFirstThreeLevelsAndTheSameSeedPlaysThe
     }
     EXPECT_EQ(reported, (std::vector<std::string>{"level_start 1", "level_finish 1 Win", "level_start 2", "level_finish 2 Win",
                                                   "level_start 3", "level_finish 3 Win", "level_start 4"}));
-
-    // The same seed again, for two levels: the same lines, and the save made between them.
-    const Played two = play("playthrough-two", 3);
-    ASSERT_EQ(two.run.status, 0) << two.run.output;
-    ASSERT_EQ(two.levels.size(), 2u);
-    EXPECT_EQ(two.levels[0], three.levels[0]);
-    EXPECT_EQ(two.levels[1], three.levels[1]);
-    EXPECT_EQ(saved(two.dir)["level"], 3);
 }
 
 }  // namespace
