@@ -50,7 +50,7 @@ def soldiers(level):
     # four soldiers every three levels, a little less towards the end, where every soldier wears the
     # best helmets.
     count = round(3 + 1.4 * level - 0.012 * level * level)
-    columns = min(8, 3 + level // 3)
+    columns = min(8, 4 + level // 2)
     rows = math.ceil(count / columns)
     spear_rows = max(1, round(rows * min(0.5, 0.15 + level * 0.02))) if level > 1 else 0
     base_grade = round((level - 1) * 7 / (LEVELS - 1))

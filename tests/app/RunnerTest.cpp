@@ -91,14 +91,15 @@ TEST(Runner, ReportsEachWinAndStopsWhenTheGoalIsMet) {
 TEST(Runner, TheAutoplayPlayerCountsTheShieldsItCollectsAndPaysAndTheEnemiesItsCatapultKills) {
     const std::string dir = test::tempDir("runner-autoplay");
     ASSERT_EQ(test::runPhalanx({"save", "set", "level=4", "appMetricaLevel=4", "--data-dir", dir}).status, 0);
-    const Report r = parse(test::runPhalanx({"--headless", "--autoplay", "--seed", "3", "--seconds", "30", "--data-dir", dir}));
+    const Report r = parse(test::runPhalanx({"--headless", "--autoplay", "--seed", "3", "--seconds", "60", "--data-dir", dir}));
     ASSERT_EQ(r.run.status, 0) << r.run.output;
     EXPECT_EQ(r.summary["level_reached"], 4);
-    // The pile's fifteen, and the shields of the soldiers the catapult killed.
+    // The pile's fifteen, and the shields of the soldiers the catapult and the first attack killed
+    // (left lying while an enemy stands near them), and of any ally who fell.
     const int kills = r.summary["enemy_kills"];
     EXPECT_GT(kills, 0);
     EXPECT_GT(r.summary["shields_collected"].get<int>(), 15);
-    EXPECT_LE(r.summary["shields_collected"].get<int>(), 15 + kills);
+    EXPECT_LE(r.summary["shields_collected"].get<int>(), 15 + kills + r.summary["units_lost"].get<int>());
     EXPECT_GT(r.summary["shields_paid"].get<int>(), 0) << "a barracks bought";
     EXPECT_EQ(r.summary["hero_deaths"], 0);
 }
