@@ -17,7 +17,7 @@ namespace {
 template <class T>
 const T* enabledComponent(const px::GameObject& o) {
     for (auto& c : o.components())
-        if (auto* p = dynamic_cast<const T*>(c.get()); p && p->enabled()) return p;
+        if (auto* p = px::componentCast<T>(c.get()); p && p->enabled()) return p;
     return nullptr;
 }
 
@@ -161,7 +161,7 @@ void SceneDrawList::walk(const px::GameObject& o, const Mat4& parentWorld, bool 
 void SceneDrawList::addRenderers(const px::GameObject& o, const Mat4& world) {
     for (auto& c : o.components()) {
         if (!c->enabled()) continue;
-        if (const auto* mr = dynamic_cast<const px::MeshRenderer*>(c.get())) {
+        if (const auto* mr = px::componentCast<px::MeshRenderer>(c.get())) {
             auto shape = shapeFromName(mr->mesh);
             if (!shape) {
                 reportOnce("mesh:" + mr->mesh, "MeshRenderer on '" + o.path() + "': unknown mesh \"" + mr->mesh +
@@ -177,9 +177,9 @@ void SceneDrawList::addRenderers(const px::GameObject& o, const Mat4& world) {
             item.texture = mr->texture;
             item.castShadows = mr->castShadows;
             list_.meshes.push_back(std::move(item));
-        } else if (const auto* sr = dynamic_cast<const px::SpriteRenderer*>(c.get())) {
+        } else if (const auto* sr = px::componentCast<px::SpriteRenderer>(c.get())) {
             list_.sprites.push_back({sr->sprite, world, sr->size, sr->color, sr->faceCamera});
-        } else if (const auto* fx = dynamic_cast<const px::ParticleEffect*>(c.get())) {
+        } else if (const auto* fx = px::componentCast<px::ParticleEffect>(c.get())) {
             // Particles live in world space: the effect's own matrix does not move them.
             for (const px::Particle& p : fx->particles()) {
                 ParticleItem item;

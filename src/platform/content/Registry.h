@@ -68,6 +68,7 @@ struct TypeInfo {
     // Operations by name.
     std::map<std::string, Operation, std::less<>> operations;
     unsigned phases = 0;  // which per-frame phases the type overrides
+    std::uint32_t typeId = 0;  // detail::componentTypeId of the type
 
     const FieldInfo* field(std::string_view n) const {
         for (auto& f : fields)
@@ -131,6 +132,7 @@ public:
         info->type = typeid(T);
         info->create = [] { return std::unique_ptr<Behaviour>(std::make_unique<T>()); };
         info->phases = px::phasesOf<T>();
+        info->typeId = detail::componentTypeId<T>();
         Fields<T> f(*info);
         if constexpr (requires { T::describe(f); }) T::describe(f);
         return insert(std::move(info));

@@ -9,6 +9,11 @@
 
 namespace px {
 
+std::uint32_t detail::nextComponentTypeId() {
+    static std::uint32_t next = 0;
+    return ++next;
+}
+
 Behaviour::~Behaviour() { stopAllRoutines(); }
 
 std::string className(const std::type_info& type) {

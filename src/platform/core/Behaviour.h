@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Routine.h"
 
+#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -16,6 +17,21 @@ struct TypeInfo;
 
 // A C++ type's own name without its namespaces ("Probe" for test::Probe), for types never registered.
 std::string className(const std::type_info& type);
+
+namespace detail {
+// Component types are numbered as they are first named in a type test or an addComponent, so a type
+// test compares numbers instead of walking the C++ type's base classes (and their names).
+std::uint32_t nextComponentTypeId();
+template <class T>
+std::uint32_t componentTypeId() {
+    static const std::uint32_t id = nextComponentTypeId();
+    return id;
+}
+// Whether a component of the type numbered `exact` is a T, for a T other types derive from: asked of
+// the C++ types once per pair and remembered. The engine runs on one thread.
+template <class T>
+bool derivesFrom(std::uint32_t exact, const Behaviour& b);
+}  // namespace detail
 
 // The per-frame phases a component type takes part in: the ones it overrides.
 enum Phase : unsigned { PhaseFixedUpdate = 1, PhaseUpdate = 2, PhaseLateUpdate = 4 };
@@ -60,8 +76,11 @@ public:
 private:
     friend class GameObject;
     friend class Scene;
+    template <class T>
+    friend T* componentCast(Behaviour* component);
     GameObject* owner_ = nullptr;
     const TypeInfo* type_ = nullptr;
+    std::uint32_t typeId_ = 0;     // detail::componentTypeId of its own C++ type
     long long order_ = 0;          // creation order across the scene
     unsigned phases_ = 0;          // which per-frame phases this type overrides
     bool enabled_ = true;
@@ -81,5 +100,29 @@ constexpr unsigned phasesOf() {
     if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Behaviour::*)()>) p |= PhaseLateUpdate;
     return p;
 }
+
+template <class T>
+T* componentCast(Behaviour* component) {
+    if constexpr (std::is_same_v<T, Behaviour>) {
+        return component;
+    } else if constexpr (!std::is_base_of_v<Behaviour, T>) {
+        return dynamic_cast<T*>(component);  // an interface beside Behaviour (a pointer handler)
+    } else {
+        if (component->typeId_ == detail::componentTypeId<T>()) return static_cast<T*>(component);
+        if constexpr (std::is_final_v<T>) return nullptr;
+        else return detail::derivesFrom<T>(component->typeId_, *component) ? static_cast<T*>(component) : nullptr;
+    }
+}
+
+namespace detail {
+// Per T: for each type id, 0 not asked yet, 1 a T, 2 not a T.
+template <class T>
+bool derivesFrom(std::uint32_t exact, const Behaviour& b) {
+    static std::vector<std::uint8_t> known;
+    if (exact >= known.size()) known.resize(exact + 1, 0);
+    if (known[exact] == 0) known[exact] = dynamic_cast<const T*>(&b) ? 1 : 2;
+    return known[exact] == 1;
+}
+}  // namespace detail
 
 }  // namespace px

@@ -34,13 +34,14 @@ std::string GameObject::path() const {
 Behaviour& GameObject::addComponent(const TypeInfo& type) {
     auto c = type.create();
     Behaviour& ref = *c;
-    attach(std::move(c), type.phases, &type);
+    attach(std::move(c), type.phases, type.typeId, &type);
     return ref;
 }
 
-void GameObject::attach(std::unique_ptr<Behaviour> c, unsigned phases, const TypeInfo* type) {
+void GameObject::attach(std::unique_ptr<Behaviour> c, unsigned phases, std::uint32_t typeId, const TypeInfo* type) {
     c->owner_ = this;
     c->phases_ = phases;
+    c->typeId_ = typeId;
     // Looked up once here and kept: the loader, the dump and operations by name read it from the component.
     const Behaviour& made = *c;
     c->type_ = type ? type : registry().find(std::type_index(typeid(made)));

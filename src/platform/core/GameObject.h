@@ -4,6 +4,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -16,6 +17,18 @@ class Scene;
 struct TypeInfo;
 template <class T>
 constexpr unsigned phasesOf();
+namespace detail {
+template <class T>
+std::uint32_t componentTypeId();
+}
+// The component as a T (or a type derived from T), or nullptr. For T itself it compares type ids, not
+// the C++ types' names (Behaviour.h).
+template <class T>
+T* componentCast(Behaviour* component);
+template <class T>
+const T* componentCast(const Behaviour* component) {
+    return componentCast<T>(const_cast<Behaviour*>(component));
+}
 
 class GameObject : public Object {
 public:
@@ -50,7 +63,7 @@ public:
     T& addComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
-        attach(std::move(c), phasesOf<T>());
+        attach(std::move(c), phasesOf<T>(), detail::componentTypeId<T>());
         return ref;
     }
     // Adds a component of a registered type (the loader builds components from their type names).
@@ -59,14 +72,14 @@ public:
     template <class T>
     Ref<T> getComponent() const {
         for (auto& c : components_)
-            if (auto* p = dynamic_cast<T*>(c.get())) return Ref<T>(p);
+            if (T* p = componentCast<T>(c.get())) return Ref<T>(p);
         return {};
     }
     template <class T>
     std::vector<Ref<T>> getComponents() const {
         std::vector<Ref<T>> out;
         for (auto& c : components_)
-            if (auto* p = dynamic_cast<T*>(c.get())) out.emplace_back(p);
+            if (T* p = componentCast<T>(c.get())) out.emplace_back(p);
         return out;
     }
     // This object and its descendants, depth first; inactive ones only with includeInactive.
@@ -95,7 +108,7 @@ public:
 private:
     friend class Scene;
     friend class Transform;
-    void attach(std::unique_ptr<Behaviour> c, unsigned phases, const TypeInfo* type = nullptr);
+    void attach(std::unique_ptr<Behaviour> c, unsigned phases, std::uint32_t typeId, const TypeInfo* type = nullptr);
     void refreshActive(bool parentActive);
 
     Scene& scene_;

@@ -76,7 +76,23 @@ void UiSystem::inputPhase() {
     for (const PointerEvent& e : input().take()) dispatch(e);
 }
 
-void UiSystem::sceneCleared() { presses_.clear(); }
+void UiSystem::sceneCleared() {
+    presses_.clear();
+    canvases_.clear();
+    drawOrder_.clear();
+}
+
+void UiSystem::add(Canvas& canvas) {
+    canvas.scaleFactor = scaleFactorFor(canvas);
+    auto at = std::upper_bound(canvases_.begin(), canvases_.end(), &canvas,
+                               [](const Canvas* a, const Canvas* b) { return a->creationOrder() < b->creationOrder(); });
+    canvases_.insert(at, &canvas);
+}
+
+void UiSystem::remove(Canvas& canvas) { canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), &canvas), canvases_.end()); }
+
+void Canvas::onEnable() { ui().add(*this); }
+void Canvas::onDisable() { ui().remove(*this); }
 
 float UiSystem::scaleFactorFor(const Canvas& canvas) const {
     if (canvas.renderMode != Canvas::ScreenSpace) return 1;
@@ -94,7 +110,7 @@ float UiSystem::scaleFactorFor(const Canvas& canvas) const {
 }
 
 void UiSystem::refreshCanvases() {
-    for (auto& c : scene().findObjectsOfType<Canvas>(true)) c->scaleFactor = scaleFactorFor(*c);
+    for (Canvas* c : canvases_) c->scaleFactor = scaleFactorFor(*c);
 }
 
 Canvas* UiSystem::canvasOf(const GameObject& object) const {
@@ -184,12 +200,14 @@ void UiSystem::walk(const Canvas& canvas, GameObject& object, const Frame& paren
     for (GameObject* child : object.children()) walk(canvas, *child, frame, visit);
 }
 
-std::vector<Canvas*> UiSystem::canvases() const {
-    std::vector<Canvas*> out;
-    for (auto& c : scene().findObjectsOfType<Canvas>())
-        if (c->enabled()) out.push_back(c.get());
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
-    return out;
+const std::vector<Canvas*>& UiSystem::canvases() const {
+    // A handful of canvases: an insertion sort keeps equal sort orders in creation order and needs no
+    // buffer, so drawing and hit-testing allocate nothing once the list has its size.
+    drawOrder_.assign(canvases_.begin(), canvases_.end());
+    for (size_t i = 1; i < drawOrder_.size(); ++i)
+        for (size_t j = i; j > 0 && drawOrder_[j - 1]->sortOrder > drawOrder_[j]->sortOrder; --j)
+            std::swap(drawOrder_[j - 1], drawOrder_[j]);
+    return drawOrder_;
 }
 
 std::vector<UiElement> UiSystem::elements(const Canvas& canvas) const {

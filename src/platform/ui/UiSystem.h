@@ -50,7 +50,8 @@ public:
 
     // Delivers one pointer event now (the input phase calls this for every event of the frame).
     void dispatch(const PointerEvent& e);
-    // Sets every canvas's scaleFactor from the current screen size.
+    // Sets every switched-on canvas's scaleFactor from the current screen size (a canvas gets its own
+    // as it is switched on).
     void refreshCanvases();
     // Screen pixels per canvas unit for this canvas on the current screen (1 for world space).
     float scaleFactorFor(const Canvas& canvas) const;
@@ -75,8 +76,13 @@ public:
     // The element that a touch at a screen point hits (the rule above), or nullptr.
     GameObject* raycast(Vec2 screenPoint) const;
 
-    // Enabled canvases with an active object, in draw order.
-    std::vector<Canvas*> canvases() const;
+    // Enabled canvases with an active object, in draw order. Valid until a canvas is switched on or
+    // off, or canvases() is called again.
+    const std::vector<Canvas*>& canvases() const;
+
+    // Called by the canvases as they are switched on and off.
+    void add(Canvas& canvas);
+    void remove(Canvas& canvas);
     // The active elements of a canvas in draw order, for the renderer.
     std::vector<UiElement> elements(const Canvas& canvas) const;
 
@@ -100,6 +106,8 @@ private:
         Vec2 pressPosition, last;
     };
     std::map<int, Press> presses_;  // by pointer id, from down to up
+    std::vector<Canvas*> canvases_;  // switched on, in creation order
+    mutable std::vector<Canvas*> drawOrder_;  // canvases_ by sortOrder, made by canvases()
 };
 
 // The current engine's UI system.

@@ -29,6 +29,10 @@ public:
     int sortOrder = 0;      // higher canvases are drawn later and receive pointer events first
     float worldScale = 0.01f;  // world units per canvas unit, for world-space canvases
 
+    // The UI system keeps the switched-on canvases (UiSystem.cpp).
+    void onEnable() override;
+    void onDisable() override;
+
     static void describe(Fields<Canvas>& f) {
         f.field("renderMode", &Canvas::renderMode)
             .field("scaleMode", &Canvas::scaleMode)
