@@ -234,22 +234,29 @@ bool Animator::fireEvents(const AnimationClip& clip, float from, float to, bool 
     for (const ClipEvent& e : clip.events) {
         if (e.time < from) continue;
         if (includeEnd ? e.time > to : e.time >= to) break;
-        callOperation(clip, e.operation);
+        callOperation(clip, e);
         if (!alive || entered_ != entry || currentClip() != &clip) return false;
     }
     return true;
 }
 
 // A clip event calls the operation on every component of the object that offers it, each inside the guard.
-void Animator::callOperation(const AnimationClip& clip, const std::string& operation) {
-    const auto offers = operationsOffered(gameObject(), operation);
-    if (offers.empty()) {
-        reportOnce("operation " + operation, "clip \"" + clip.name + "\" calls \"" + operation + "\", which no component of this object offers");
-        return;
+// Components are looked at by index as they were when the event fired: one added by a call is not
+// called, and none goes before the end of the frame.
+void Animator::callOperation(const AnimationClip& clip, const ClipEvent& event) {
+    const GameObject& object = gameObject();
+    const size_t count = object.components().size();
+    bool offered = false;
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour& c = *object.components()[i];
+        const Operation* operation = operationOf(c, event.operation);
+        if (!operation) continue;
+        offered = true;
+        guarded(&c, event.callback.c_str(), [&] { (*operation)(c, nullptr); });
     }
-    const std::string callback = "clip event " + operation;
-    for (const OfferedOperation& offer : offers)
-        if (Behaviour* c = offer.component.get()) guarded(c, callback.c_str(), [&] { offer(); });
+    if (!offered)
+        reportOnce("operation " + event.operation,
+                   "clip \"" + clip.name + "\" calls \"" + event.operation + "\", which no component of this object offers");
 }
 
 std::vector<PoseValue> Animator::pose() const {

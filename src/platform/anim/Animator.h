@@ -99,7 +99,7 @@ private:
     bool takeTransition();
     bool conditionsHold(const AnimatorTransition& t) const;
     bool fireEvents(const AnimationClip& clip, float from, float to, bool includeEnd);
-    void callOperation(const AnimationClip& clip, const std::string& operation);
+    void callOperation(const AnimationClip& clip, const ClipEvent& event);
     int parameter(std::string_view name, ParameterType type) const;
     void reportOnce(const std::string& key, const std::string& message) const;
 

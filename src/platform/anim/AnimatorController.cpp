@@ -67,6 +67,7 @@ public:
                 e.time = number(member(events[i], at, "time"), at + "/time");
                 if (e.time < 0 || e.time > c.length) fail(at + "/time", "an event's time lies within the clip, 0 to its length");
                 e.operation = string(member(events[i], at, "operation"), at + "/operation");
+                e.callback = "clip event " + e.operation;
                 c.events.push_back(std::move(e));
             }
             std::stable_sort(c.events.begin(), c.events.end(), [](const ClipEvent& a, const ClipEvent& b) { return a.time < b.time; });

@@ -33,6 +33,7 @@ namespace px {
 struct ClipEvent {
     float time = 0;  // seconds from the clip's start, 0..length
     std::string operation;
+    std::string callback;  // "clip event " + operation: what the callback guard names when it fails
 };
 
 enum class PoseProperty { Rotation, Offset };

@@ -17,6 +17,9 @@ struct OfferedOperation {
     void operator()(const Json& argument = nullptr) const { (*operation)(*component, argument); }
 };
 
+// The operation the component offers under this name, or nullptr.
+const Operation* operationOf(const Behaviour& component, std::string_view operation);
+
 // The object's components that offer the operation, in component order.
 std::vector<OfferedOperation> operationsOffered(const GameObject& object, std::string_view operation);
 

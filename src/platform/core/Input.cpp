@@ -13,8 +13,9 @@
 
 namespace px {
 
-std::vector<PointerEvent> Input::take() {
-    last_ = std::move(pending_);
+const std::vector<PointerEvent>& Input::take() {
+    // The two lists swap their room, so a frame's events cost no allocation.
+    last_.swap(pending_);
     pending_.clear();
     return last_;
 }

@@ -19,8 +19,9 @@ struct PointerEvent {
 class Input {
 public:
     void push(const PointerEvent& e) { pending_.push_back(e); }
-    // The events of this frame, in arrival order; the queue is empty afterwards.
-    std::vector<PointerEvent> take();
+    // The events of this frame, in arrival order; the queue is empty afterwards. The list stays as it
+    // is until the next take() (events pushed meanwhile wait for that one).
+    const std::vector<PointerEvent>& take();
     // The pointer events seen by this frame, for whoever wants the raw stream (recording).
     const std::vector<PointerEvent>& lastFrame() const { return last_; }
 

@@ -39,7 +39,7 @@ void reportFailure(Behaviour* c, const char* callback, const GameObject* subject
 
 Behaviour* runningComponent() { return running; }
 
-bool guarded(Behaviour* component, const char* callback, const GameObject* subject, const std::function<void()>& fn) {
+bool guarded(Behaviour* component, const char* callback, const GameObject* subject, FunctionRef<void()> fn) {
     try {
         Running scope(component);
         fn();
@@ -56,7 +56,7 @@ bool guarded(Behaviour* component, const char* callback, const GameObject* subje
     return false;
 }
 
-bool guarded(Behaviour* component, const char* callback, const std::function<void()>& fn) {
+bool guarded(Behaviour* component, const char* callback, FunctionRef<void()> fn) {
     return guarded(component, callback, nullptr, fn);
 }
 

@@ -3,6 +3,7 @@
 // per-frame phases in creation order, routines, destruction. The engine (platform/engine/Engine.h)
 // calls its phases in the frame's order.
 #include "platform/core/Behaviour.h"
+#include "platform/core/FunctionRef.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 
@@ -128,10 +129,10 @@ inline void destroy(GameObject& object, float delay = 0) { scene().destroy(objec
 
 // Runs fn inside the callback guard: a missing reference, an index out of range or broken content stops
 // it with one error line naming the object, the component and the callback. Returns false then.
-bool guarded(Behaviour* component, const char* callback, const std::function<void()>& fn);
+bool guarded(Behaviour* component, const char* callback, FunctionRef<void()> fn);
 // The same for a callback about another object than the component's own (a tween's target): the line
 // names that object too.
-bool guarded(Behaviour* component, const char* callback, const GameObject* subject, const std::function<void()>& fn);
+bool guarded(Behaviour* component, const char* callback, const GameObject* subject, FunctionRef<void()> fn);
 // The component whose callback is running now (inside the guard or a frame phase), or nullptr.
 Behaviour* runningComponent();
 

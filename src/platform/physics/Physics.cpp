@@ -216,7 +216,7 @@ struct Physics::World {
 Rigidbody* Physics::bodyOf(const Collider& c) {
     for (const GameObject* o = &c.gameObject(); o; o = o->parent())
         for (auto& comp : o->components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->registered_) return rb;
+            if (auto* rb = componentCast<Rigidbody>(comp.get()); rb && rb->registered_) return rb;
     return nullptr;
 }
 
@@ -632,10 +632,16 @@ void Physics::physicsStep(float dt) {
     world_->dynamics.stepSimulation(dt, 0);
     writeBack();
 
-    std::vector<Event> events = std::move(pendingExits_);
+    // The exits of colliders switched off since the last step come first.
+    std::vector<Event>& events = stepEvents_;
+    events.assign(pendingExits_.begin(), pendingExits_.end());
     pendingExits_.clear();
-    std::vector<Pair> now = overlappingPairs();
-    std::vector<Event> enters, stays;
+    std::vector<Pair>& now = stepPairs_;
+    overlappingPairs(now);
+    std::vector<Event>& enters = stepEnters_;
+    std::vector<Event>& stays = stepStays_;
+    enters.clear();
+    stays.clear();
     auto before = [](const Pair& x, const Pair& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; };
     size_t i = 0, j = 0;
     while (i < pairs_.size() || j < now.size()) {
@@ -651,14 +657,15 @@ void Physics::physicsStep(float dt) {
             (p.entered ? stays : enters).push_back({p.entered ? EventKind::Stay : EventKind::Enter, p.a, p.b, p.first, p.second});
         }
     }
-    pairs_ = std::move(now);
+    // The last step's pairs are done with: their room takes the next step's.
+    pairs_.swap(now);
     events.insert(events.end(), enters.begin(), enters.end());
     events.insert(events.end(), stays.begin(), stays.end());
     handOut(events);
 }
 
-std::vector<Physics::Pair> Physics::overlappingPairs() const {
-    std::vector<Pair> out;
+void Physics::overlappingPairs(std::vector<Pair>& out) const {
+    out.clear();
     // Bullet's pairs are the volumes whose bounds met in the step; the exact test decides.
     const btBroadphasePairArray& candidates = world_->broadphase.getOverlappingPairCache()->getOverlappingPairArray();
     for (int i = 0; i < candidates.size(); ++i) {
@@ -685,7 +692,6 @@ std::vector<Physics::Pair> Physics::overlappingPairs() const {
     std::sort(out.begin(), out.end(), [](const Pair& x, const Pair& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; });
     out.erase(std::unique(out.begin(), out.end(), [](const Pair& x, const Pair& y) { return x.a == y.a && x.b == y.b; }),
               out.end());
-    return out;
 }
 
 Physics::Pair* Physics::findPair(std::uint64_t a, std::uint64_t b) {

@@ -95,7 +95,8 @@ private:
     void pushTransforms(float dt);
     void pushTransform(detail::PhysicsEntry& e, float dt);
     void writeBack();
-    std::vector<Pair> overlappingPairs() const;
+    // This step's overlapping trigger pairs, by (a, b), into out.
+    void overlappingPairs(std::vector<Pair>& out) const;
     void handOut(std::vector<Event>& events);
     void deliver(const Event& e);
     Pair* findPair(std::uint64_t a, std::uint64_t b);
@@ -112,6 +113,9 @@ private:
     bool membershipDirty_ = false;       // the layer matrix changed: pairs are filtered again
     std::vector<Pair> pairs_;            // overlapping trigger pairs, by (a, b)
     std::vector<Event> pendingExits_;    // from colliders switched off since the last step
+    // A step's working lists, kept so that a step reuses their room instead of allocating.
+    std::vector<Pair> stepPairs_;
+    std::vector<Event> stepEvents_, stepEnters_, stepStays_;
     bool handingOut_ = false;
 };
 
