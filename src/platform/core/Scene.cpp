@@ -81,6 +81,7 @@ void Scene::linkChild(GameObject& object, GameObject* parent) {
     object.parent_ = parent;
     if (parent) parent->children_.push_back(&object);
     else roots_.push_back(&object);
+    object.transform().parentChanged();
 }
 
 void Scene::reparent(GameObject& object, GameObject* parent) {

@@ -10,25 +10,39 @@ namespace px {
 
 Transform* Transform::parent() const { return owner_.parent_ ? &owner_.parent_->transform() : nullptr; }
 
-Vec3 Transform::position() const {
-    Vec3 p = localPosition_;
-    for (const GameObject* o = owner_.parent_; o; o = o->parent_) {
-        const Transform& t = o->transform();
-        p = t.localRotation_ * scale(p, t.localScale_) + t.localPosition_;
+namespace {
+std::uint64_t lastStamp = 0;
+Vec3 apply(Vec3 x, Vec3 y, Vec3 z, Vec3 v) { return x * v.x + y * v.y + z * v.z; }
+}  // namespace
+
+void Transform::changed() {
+    stamp_ = ++lastStamp;
+    if (stale_) return;  // everything below is stale already
+    stale_ = true;
+    for (GameObject* child : owner_.children_) child->transform().changed();
+}
+
+void Transform::refresh() const {
+    World w;
+    const Vec3 x = localRotation_ * Vec3{localScale_.x, 0, 0};
+    const Vec3 y = localRotation_ * Vec3{0, localScale_.y, 0};
+    const Vec3 z = localRotation_ * Vec3{0, 0, localScale_.z};
+    if (const GameObject* parent = owner_.parent_) {
+        const World& p = parent->transform().world();
+        w.position = apply(p.x, p.y, p.z, localPosition_) + p.position;
+        w.rotation = p.rotation * localRotation_;
+        w.scale = scale(p.scale, localScale_);
+        w.x = apply(p.x, p.y, p.z, x);
+        w.y = apply(p.x, p.y, p.z, y);
+        w.z = apply(p.x, p.y, p.z, z);
+    } else {
+        w.position = localPosition_;
+        w.rotation = localRotation_;
+        w.scale = localScale_;
+        w.x = x, w.y = y, w.z = z;
     }
-    return p;
-}
-
-Quat Transform::rotation() const {
-    Quat q = localRotation_;
-    for (const GameObject* o = owner_.parent_; o; o = o->parent_) q = o->transform().localRotation_ * q;
-    return q;
-}
-
-Vec3 Transform::lossyScale() const {
-    Vec3 s = localScale_;
-    for (const GameObject* o = owner_.parent_; o; o = o->parent_) s = scale(s, o->transform().localScale_);
-    return s;
+    world_ = w;
+    stale_ = false;
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const { return rotation() * scale(local, lossyScale()) + position(); }
@@ -42,11 +56,13 @@ Vec3 Transform::inverseTransformPoint(Vec3 world) const {
 void Transform::setPosition(Vec3 p) {
     if (Transform* par = parent()) localPosition_ = par->inverseTransformPoint(p);
     else localPosition_ = p;
+    changed();
 }
 
 void Transform::setRotation(Quat q) {
     if (Transform* par = parent()) localRotation_ = (par->rotation().inverse() * q).normalized();
     else localRotation_ = q.normalized();
+    changed();
 }
 
 void Transform::lookAt(Vec3 target, Vec3 worldUp) {
@@ -65,6 +81,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     setRotation(r);
     Vec3 ps = parent ? parent->lossyScale() : Vec3::one();
     localScale_ = {ps.x != 0 ? s.x / ps.x : s.x, ps.y != 0 ? s.y / ps.y : s.y, ps.z != 0 ? s.z / ps.z : s.z};
+    changed();
 }
 
 int Transform::childCount() const { return static_cast<int>(owner_.children_.size()); }

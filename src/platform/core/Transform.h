@@ -1,7 +1,9 @@
 #pragma once
-// Position, rotation and scale of a game object, local to its parent; world values are derived.
+// Position, rotation and scale of a game object, local to its parent; world values are derived. The
+// world values are kept once worked out, until this transform or one above it changes.
 #include "platform/core/Math.h"
 
+#include <cstdint>
 #include <string_view>
 
 namespace px {
@@ -15,22 +17,39 @@ public:
     GameObject& gameObject() const { return owner_; }
 
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        changed();
+    }
     Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(Quat q) { localRotation_ = q.normalized(); }
+    void setLocalRotation(Quat q) {
+        localRotation_ = q.normalized();
+        changed();
+    }
     Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void setLocalEulerAngles(Vec3 e) { localRotation_ = Quat::euler(e); }
+    void setLocalEulerAngles(Vec3 e) {
+        localRotation_ = Quat::euler(e);
+        changed();
+    }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        changed();
+    }
 
-    Vec3 position() const;
+    Vec3 position() const { return world().position; }
     void setPosition(Vec3 p);
-    Quat rotation() const;
+    // The local rotations from the top down, applied in turn.
+    Quat rotation() const { return world().rotation; }
     void setRotation(Quat q);
     Vec3 eulerAngles() const { return rotation().eulerAngles(); }
     void setEulerAngles(Vec3 e) { setRotation(Quat::euler(e)); }
     // World scale, ignoring any skew from rotated parents.
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const { return world().scale; }
+
+    // A number that changes whenever the world values may have (this transform or one above it was
+    // set, or the object moved to another parent): whoever keeps a copy of them compares it.
+    std::uint64_t changeStamp() const { return stamp_; }
 
     Vec3 forward() const { return rotation() * Vec3{0, 0, 1}; }
     Vec3 right() const { return rotation() * Vec3{1, 0, 0}; }
@@ -54,11 +73,34 @@ public:
     // A descendant by a path of names separated by '/'; nullptr when missing.
     Transform* find(std::string_view path) const;
 
+    // The scene calls this when the object is given a parent (or none).
+    void parentChanged() { changed(); }
+
 private:
+    struct World {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale{1, 1, 1};
+        // Local to world without the translation, columns of a 3 x 3 matrix: the rotations and the
+        // scales in their order, so a child of a rotated, unevenly scaled parent lands where it should.
+        Vec3 x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1};
+    };
+    const World& world() const {
+        if (stale_) refresh();
+        return world_;
+    }
+    void refresh() const;
+    // Marks the world values of this transform and everything below it as needing a new look.
+    void changed();
+
     GameObject& owner_;
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
+    // Kept world values; stale_ set on a transform means it is set on every one below it.
+    mutable World world_;
+    mutable bool stale_ = true;
+    std::uint64_t stamp_ = 0;
 };
 
 }  // namespace px

@@ -36,6 +36,7 @@ struct PhysicsEntry {
     // The pose last pushed into the world or written back from it; a different pose means code moved it.
     Vec3 position{};
     Quat rotation{};
+    std::uint64_t seen = 0;  // the collider's transform's change stamp when the pose was last read (not a body)
     // The pose the last step's collision detection saw (before the step moved dynamic bodies).
     Vec3 stepPosition{};
     Quat stepRotation{};
@@ -179,6 +180,9 @@ struct Physics::World {
         dispatcher.setNearCallback(solidContactsOnly);
         dynamics.getPairCache()->setOverlapFilterCallback(&filter);
         dynamics.setGravity(toBt(gravity));
+        // Bullet refreshes the bounds of active objects only. Volumes without a body of their own (static
+        // colliders, triggers) rest, and get new bounds when they are moved (pushTransform).
+        dynamics.setForceUpdateAllAabbs(false);
     }
     ~World() {
         for (auto& e : entries) leave(*e);
@@ -441,6 +445,7 @@ void Physics::rebuildCollider(Collider& c) {
     e.geometry = {geometryOf(c, o.transform().lossyScale())};
     e.rigidKey = c.isTrigger ? c.attached_ : nullptr;
     e.layer = layerOf(o);
+    e.seen = o.transform().changeStamp();
     e.position = o.transform().position();
     e.rotation = o.transform().rotation();
     e.shapes.push_back(makeShape(e.geometry[0]));
@@ -448,12 +453,10 @@ void Physics::rebuildCollider(Collider& c) {
     e.object->setCollisionShape(e.shapes[0].get());
     e.object->setWorldTransform(poseOf(e.position + e.rotation * e.geometry[0].offset, e.rotation));
     e.object->setFriction(c.friction);
-    if (c.isTrigger) {
-        e.object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_KINEMATIC_OBJECT);
-        e.object->setActivationState(DISABLE_DEACTIVATION);
-    } else {
-        e.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-    }
+    if (c.isTrigger) e.object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_KINEMATIC_OBJECT);
+    else e.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    // At rest, so that Bullet does not recompute its bounds every step (World).
+    e.object->forceActivationState(ISLAND_SLEEPING);
     c.entry_ = &e;
     c.childIndex_ = 0;
     world_->join(e);
@@ -550,6 +553,13 @@ void Physics::pushTransforms(float dt) {
 void Physics::pushTransform(detail::PhysicsEntry& e, float dt) {
     if (e.kind != PhysicsEntry::Kind::Body) {
         const Transform& t = e.colliders[0]->transform();
+        // Most volumes stand still: nothing to read or push.
+        if (t.changeStamp() == e.seen) {
+            e.stepPosition = e.position;
+            e.stepRotation = e.rotation;
+            return;
+        }
+        e.seen = t.changeStamp();
         const Vec3 p = t.position();
         const Quat q = t.rotation();
         e.stepPosition = p;
@@ -558,6 +568,7 @@ void Physics::pushTransform(detail::PhysicsEntry& e, float dt) {
         e.position = p;
         e.rotation = q;
         e.object->setWorldTransform(poseOf(p + q * e.geometry[0].offset, q));
+        if (e.inWorld) world_->dynamics.updateSingleAabb(e.object.get());
         return;
     }
     Rigidbody& rb = *e.body;
