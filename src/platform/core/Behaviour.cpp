@@ -42,6 +42,7 @@ void Behaviour::startRoutine(Routine routine) {
     Routine::Handle h = routine.release();
     if (!h) return;
     routines_.push_back(h);
+    owner_->scene().routineStarted(*this);
     owner_->scene().runRoutineStep(*this, h);
 }
 

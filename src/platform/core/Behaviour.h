@@ -87,6 +87,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;   // onEnable ran and onDisable has not
+    bool routineListed_ = false;   // in the scene's list of components with routines
     std::vector<Routine::Handle> routines_;
     mutable std::string fallbackName_;
 };

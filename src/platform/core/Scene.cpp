@@ -283,15 +283,45 @@ void Scene::runRoutineStep(Behaviour& owner, Routine::Handle h) {
     }
 }
 
+void Scene::routineStarted(Behaviour& b) {
+    if (b.routineListed_) return;
+    b.routineListed_ = true;
+    auto at = std::upper_bound(routineOwners_.begin(), routineOwners_.end(), &b,
+                               [](const Behaviour* x, const Behaviour* y) { return x->order_ < y->order_; });
+    routineOwners_.insert(at, &b);
+    routineOwnersChanged_ = true;
+}
+
 void Scene::runRoutines() {
+    // Components whose routines have all ended leave the list until they start another.
+    std::erase_if(routineOwners_, [](Behaviour* b) {
+        if (!b->routines_.empty()) return false;
+        b->routineListed_ = false;
+        return true;
+    });
     const Time& t = time();
-    const size_t n = all_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = all_[i];
-        if (!b || b->routines_.empty() || !b->isActiveAndEnabled() || b->owner_->destroyed_) continue;
-        auto snapshot = b->routines_;
+    // In creation order, as far as the components made before the phase began; a component that
+    // starts its first routine during the phase joins the list in its place.
+    const long long before = nextOrder_;
+    long long last = -1;
+    size_t i = 0;
+    routineOwnersChanged_ = false;
+    for (;;) {
+        if (routineOwnersChanged_) {
+            routineOwnersChanged_ = false;
+            i = static_cast<size_t>(std::upper_bound(routineOwners_.begin(), routineOwners_.end(), last,
+                                                     [](long long order, const Behaviour* b) { return order < b->order_; }) -
+                                    routineOwners_.begin());
+        }
+        if (i >= routineOwners_.size() || routineOwners_[i]->order_ >= before) break;
+        Behaviour* b = routineOwners_[i++];
+        last = b->order_;
+        if (b->routines_.empty() || !b->isActiveAndEnabled() || b->owner_->destroyed_) continue;
+        // The routines as they were when the component's turn came; the list is reused from frame to frame.
+        routineSnapshot_.assign(b->routines_.begin(), b->routines_.end());
         Ref<Behaviour> alive(b);
-        for (auto h : snapshot) {
+        for (size_t k = 0; k < routineSnapshot_.size(); ++k) {
+            const auto h = routineSnapshot_[k];
             if (!alive) break;
             if (std::find(b->routines_.begin(), b->routines_.end(), h) == b->routines_.end()) continue;
             auto& p = h.promise();
@@ -356,7 +386,8 @@ void Scene::destroyTrees(const std::vector<GameObject*>& roots) {
         if (p && !p->destroyed_) p->children_.erase(std::remove(p->children_.begin(), p->children_.end(), o), p->children_.end());
     }
     auto behaviourDoomed = [](Behaviour* b) { return b->owner_->destroyed_; };
-    for (auto* v : {&all_, &fixed_, &update_, &late_}) v->erase(std::remove_if(v->begin(), v->end(), behaviourDoomed), v->end());
+    for (auto* v : {&all_, &fixed_, &update_, &late_, &routineOwners_}) v->erase(std::remove_if(v->begin(), v->end(), behaviourDoomed), v->end());
+    routineOwnersChanged_ = true;
     std::vector<std::unique_ptr<GameObject>> dying;
     auto keep = std::stable_partition(objects_.begin(), objects_.end(), [](auto& p) { return !p->destroyed_; });
     for (auto it = keep; it != objects_.end(); ++it) dying.push_back(std::move(*it));
@@ -373,7 +404,7 @@ void Scene::clear() {
     for (auto& o : objects_) o->destroyed_ = true;  // detached leftovers of a failed load
     objects_.clear();
     roots_.clear();
-    all_.clear(), fixed_.clear(), update_.clear(), late_.clear();
+    all_.clear(), fixed_.clear(), update_.clear(), late_.clear(), routineOwners_.clear();
     pendingStart_.clear();
     destroyQueued_ = false;
     listener_.sceneCleared();

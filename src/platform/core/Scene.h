@@ -98,6 +98,7 @@ public:
     void reparent(GameObject& object, GameObject* parent);
     void behaviourEnabledChanged(Behaviour& b);
     void runRoutineStep(Behaviour& owner, Routine::Handle h);
+    void routineStarted(Behaviour& b);  // b has a routine: the routine phase visits it
 
 private:
     void runPhase(std::vector<Behaviour*>& list, unsigned phase);
@@ -108,6 +109,9 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     std::vector<GameObject*> roots_;
     std::vector<Behaviour*> fixed_, update_, late_, all_;
+    std::vector<Behaviour*> routineOwners_;  // components that have routines, in creation order
+    bool routineOwnersChanged_ = false;
+    std::vector<Routine::Handle> routineSnapshot_;
     std::vector<Ref<Behaviour>> pendingStart_;
     SceneListener& listener_;
     long long nextOrder_ = 0;

@@ -37,6 +37,12 @@ struct PhysicsEntry {
     Vec3 position{};
     Quat rotation{};
     std::uint64_t seen = 0;  // the collider's transform's change stamp when the pose was last read (not a body)
+    // The pose of the last step that tested this volume's trigger pairs, and whether it stood there
+    // in the step before too: a pair of volumes that both stood still keeps its last answer.
+    mutable std::uint64_t testedStep = ~std::uint64_t{0};
+    mutable Vec3 testedPosition{};
+    mutable Quat testedRotation{};
+    mutable bool stoodStill = false;
     // The pose the last step's collision detection saw (before the step moved dynamic bodies).
     Vec3 stepPosition{};
     Quat stepRotation{};
@@ -47,6 +53,17 @@ struct PhysicsEntry {
     Vec3 lastVelocity{}, lastAngular{};
 
     bool trigger() const { return kind == Kind::Trigger; }
+    // Whether the volume stands where it stood in the step before this one (the first ask in a step decides).
+    bool stillAt(std::uint64_t step) const {
+        if (testedStep != step) {
+            stoodStill = testedStep + 1 == step && stepPosition == testedPosition && stepRotation.x == testedRotation.x &&
+                         stepRotation.y == testedRotation.y && stepRotation.z == testedRotation.z && stepRotation.w == testedRotation.w;
+            testedStep = step;
+            testedPosition = stepPosition;
+            testedRotation = stepRotation;
+        }
+        return stoodStill;
+    }
     bool solid() const { return kind != Kind::Trigger && !colliders.empty(); }
     // Where the object of collider `child` stood for the last step's collision detection.
     void childPose(size_t child, Vec3& p, Quat& q) const {
@@ -414,10 +431,12 @@ void Physics::flush() {
     }
     if (membershipDirty_) {
         membershipDirty_ = false;
-        // Bullet filters pairs when they first meet; joining again applies the new matrix.
+        // Bullet filters pairs when they first meet; joining again applies the new matrix. Every pair
+        // is tested anew.
         for (auto& e : world_->entries) {
             world_->leave(*e);
             world_->join(*e);
+            e->testedStep = ~std::uint64_t{0};
         }
     }
 }
@@ -675,14 +694,18 @@ void Physics::physicsStep(float dt) {
     handOut(events);
 }
 
-void Physics::overlappingPairs(std::vector<Pair>& out) const {
+void Physics::overlappingPairs(std::vector<Pair>& out) {
     out.clear();
     // Bullet's pairs are the volumes whose bounds met in the step; the exact test decides.
     const btBroadphasePairArray& candidates = world_->broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+    ++testStep_;
     for (int i = 0; i < candidates.size(); ++i) {
         const PhysicsEntry* ea = entryOf(candidates[i].m_pProxy0);
         const PhysicsEntry* eb = entryOf(candidates[i].m_pProxy1);
         if (!ea->trigger() && !eb->trigger()) continue;
+        // Two volumes that stood still since the last step overlap as they did then (a pair missing from
+        // the last step's list did not, or its bounds did not meet).
+        const bool still = ea->stillAt(testStep_) & eb->stillAt(testStep_);
         for (size_t ia = 0; ia < ea->colliders.size(); ++ia) {
             Collider* ca = ea->colliders[ia];
             if (!ca) continue;
@@ -692,10 +715,14 @@ void Physics::overlappingPairs(std::vector<Pair>& out) const {
             for (size_t ib = 0; ib < eb->colliders.size(); ++ib) {
                 Collider* cb = eb->colliders[ib];
                 if (!cb) continue;
-                eb->childPose(ib, pb, qb);
-                if (!overlaps(ea->geometry[ia], pa, qa, eb->geometry[ib], pb, qb)) continue;
                 Collider* first = ca->id() < cb->id() ? ca : cb;
                 Collider* second = first == ca ? cb : ca;
+                if (still) {
+                    if (!overlappedLastStep(first->id(), second->id())) continue;
+                } else {
+                    eb->childPose(ib, pb, qb);
+                    if (!overlaps(ea->geometry[ia], pa, qa, eb->geometry[ib], pb, qb)) continue;
+                }
                 out.push_back({first->id(), second->id(), Ref<Collider>(first), Ref<Collider>(second)});
             }
         }
@@ -703,6 +730,14 @@ void Physics::overlappingPairs(std::vector<Pair>& out) const {
     std::sort(out.begin(), out.end(), [](const Pair& x, const Pair& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; });
     out.erase(std::unique(out.begin(), out.end(), [](const Pair& x, const Pair& y) { return x.a == y.a && x.b == y.b; }),
               out.end());
+}
+
+bool Physics::overlappedLastStep(std::uint64_t a, std::uint64_t b) const {
+    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), std::pair{a, b},
+                               [](const Pair& p, const std::pair<std::uint64_t, std::uint64_t>& k) {
+                                   return p.a != k.first ? p.a < k.first : p.b < k.second;
+                               });
+    return it != pairs_.end() && it->a == a && it->b == b;
 }
 
 Physics::Pair* Physics::findPair(std::uint64_t a, std::uint64_t b) {

@@ -96,10 +96,11 @@ private:
     void pushTransform(detail::PhysicsEntry& e, float dt);
     void writeBack();
     // This step's overlapping trigger pairs, by (a, b), into out.
-    void overlappingPairs(std::vector<Pair>& out) const;
+    void overlappingPairs(std::vector<Pair>& out);
     void handOut(std::vector<Event>& events);
     void deliver(const Event& e);
     Pair* findPair(std::uint64_t a, std::uint64_t b);
+    bool overlappedLastStep(std::uint64_t a, std::uint64_t b) const;
     void endPairsOf(const Collider& c);
 
     std::unique_ptr<World> world_;
@@ -116,6 +117,7 @@ private:
     // A step's working lists, kept so that a step reuses their room instead of allocating.
     std::vector<Pair> stepPairs_;
     std::vector<Event> stepEvents_, stepEnters_, stepStays_;
+    std::uint64_t testStep_ = 0;         // counts the steps that tested trigger pairs
     bool handingOut_ = false;
 };
 
