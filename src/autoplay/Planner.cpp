@@ -137,9 +137,21 @@ std::optional<Goal> Planner::takePile(const View& view) const {
 }
 
 std::optional<Goal> Planner::build(const View& view) const {
+    // A site he can pay in full now: barracks first, then the exchange, then the forges.
+    for (const char* tag : {"Barracks", "ShieldExchangeStructure", "WeaponStructure"})
+        if (const Zone* site = cheapest(view, {tag}); site && view.ownShields >= *site->price) return standIn(*site, "build");
+    // A part payment is lost when the level ends; the exchange (rank) and the upgrade pads keep theirs.
+    if (saving(view) || !view.zonesTagged("Exchange").empty() || cheapest(view, {"BarracksUpgrade"})) return std::nullopt;
     const Zone* site = cheapest(view, {"Barracks", "ShieldExchangeStructure", "WeaponStructure"});
     if (!site || !worthPaying(view.ownShields, *site, !reachable(view.looseOwnShields, view).empty())) return std::nullopt;
     return standIn(*site, "build");
+}
+
+bool Planner::saving(const View& view) const {
+    const int within = view.ownShields + static_cast<int>(reachable(view.looseOwnShields, view).size());
+    for (const char* tag : {"Barracks", "ShieldExchangeStructure", "WeaponStructure"})
+        if (const Zone* site = cheapest(view, {tag}); site && *site->price <= within) return true;
+    return false;
 }
 
 std::optional<Goal> Planner::payRank(const View& view) const {
@@ -149,8 +161,8 @@ std::optional<Goal> Planner::payRank(const View& view) const {
 }
 
 std::optional<Goal> Planner::upgrade(const View& view) const {
-    // Sites come first: an upgrade waits until there is none left to build.
-    if (cheapest(view, {"Barracks", "ShieldExchangeStructure", "WeaponStructure"})) return std::nullopt;
+    // Sites come first: an upgrade waits while a site is within reach.
+    if (saving(view)) return std::nullopt;
     const Zone* pad = cheapest(view, {"BarracksUpgrade"});
     if (!pad || !worthPaying(view.ownShields, *pad, !reachable(view.looseOwnShields, view).empty())) return std::nullopt;
     return standIn(*pad, "upgrade");
@@ -171,16 +183,15 @@ std::optional<Goal> Planner::toExchange(const View& view, const char* why) const
 }
 
 std::optional<Goal> Planner::exchangeForRank(const View& view) const {
-    // Every enemy shield brings the next rank nearer, which opens more places for the army.
-    if (view.ownShields <= 0 || !cheapest(view, {"RankArea"}) || cheapest(view, {"Barracks", "ShieldExchangeStructure", "WeaponStructure"}))
-        return std::nullopt;
+    // Every enemy shield brings the next rank nearer, which opens more places for the army, and the
+    // rank is kept from level to level, as a site is not.
+    if (view.ownShields <= 0 || !cheapest(view, {"RankArea"}) || saving(view)) return std::nullopt;
     return toExchange(view, "exchangeForRank");
 }
 
 std::optional<Goal> Planner::spend(const View& view) const {
-    // Own shields with nothing left to buy become enemy shields for the forges.
-    if (view.ownShields <= 0 || cheapest(view, {"Barracks", "ShieldExchangeStructure", "WeaponStructure", "BarracksUpgrade"}))
-        return std::nullopt;
+    // Own shields with nothing within reach to buy become enemy shields for the forges.
+    if (view.ownShields <= 0 || saving(view) || cheapest(view, {"BarracksUpgrade"})) return std::nullopt;
     return toExchange(view, "spend");
 }
 

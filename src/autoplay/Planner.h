@@ -8,12 +8,13 @@
 //   heal        stand at the well from half health until the bar is full again
 //   fireSiege   walk into a firing zone whose weapon shows it is loaded
 //   takePile    walk over the mixed pile at the start
-//   build       pay own shields into the cheapest build site: barracks first, then the shield
-//               exchange, then the weapon forges' sites
+//   build       pay own shields into the cheapest build site he can pay in full: barracks first,
+//               then the shield exchange, then the weapon forges' sites (a part payment only
+//               where nothing else would keep the shields)
 //   payRank     pay enemy shields into the rank area until the highest rank
-//   exchange    turn own shields into enemy shields for the rank, once every site is built and
-//               while the rank is not the highest (a bigger formation is worth more than an upgrade)
-//   upgrade     pay own shields into the cheapest barracks upgrade pad, once every site is built
+//   exchangeForRank  turn own shields into enemy shields for the rank while no site is within reach
+//               and the rank is not the highest (a bigger formation is worth more than an upgrade)
+//   upgrade     pay own shields into the cheapest barracks upgrade pad while no site is within reach
 //   forge       give enemy shields to a weapon forge that has room, once the rank is the highest
 //   spend       exchange own shields that nothing is left to buy with
 //   collect     walk over the nearest loose shield, away from the enemy soldiers' posts
@@ -67,6 +68,8 @@ private:
     std::optional<Goal> forge(const View& view) const;
     std::optional<Goal> exchangeForRank(const View& view) const;
     std::optional<Goal> spend(const View& view) const;
+    // A site could be paid in full with the own shields carried and those still to pick up.
+    bool saving(const View& view) const;
     // Stands in the exchange zone with a handful of own shields (or the last of them).
     std::optional<Goal> toExchange(const View& view, const char* why) const;
     std::optional<Goal> collect(const View& view) const;

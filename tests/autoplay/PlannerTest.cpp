@@ -1,6 +1,6 @@
 // The autoplay player's choices on pictures of the field: it heals at the well from half health until
 // the bar is full, exchanges own shields for the rank before it buys upgrades (but upgrades once the
-// rank is the highest), and orders the attack as soon as every ring of the formation has a soldier.
+// rank is the highest), saves for a site only when it can pay it whole, and orders the attack as soon as every ring of the formation has a soldier.
 #include "autoplay/Planner.h"
 
 #include <gtest/gtest.h>
@@ -59,17 +59,23 @@ TEST(AutoplayPlanner, ExchangesOwnShieldsForTheRankBeforeUpgradesUntilTheHighest
     struct Case {
         int own;
         std::optional<int> rankPrice;  // none: the rank area shows MAX
-        bool looseOwnShield;
+        int looseOwnShields;
+        std::optional<int> sitePrice;  // a barracks site still to build
         const char* expected;
     };
-    for (Case c : {Case{6, 40, false, "exchangeForRank"}, Case{2, 40, true, "collect"}, Case{2, 40, false, "exchangeForRank"},
-                   Case{6, std::nullopt, false, "upgrade"}}) {
+    for (Case c : {Case{6, 40, 0, std::nullopt, "exchangeForRank"}, Case{2, 40, 1, std::nullopt, "collect"},
+                   Case{2, 40, 0, std::nullopt, "exchangeForRank"}, Case{6, std::nullopt, 0, std::nullopt, "upgrade"},
+                   // A site he can pay once he has picked up what lies about is saved for; one out of
+                   // reach is not, and its price is not paid in part.
+                   Case{9, 40, 0, 8, "build"}, Case{6, 40, 2, 8, "collect"}, Case{6, 40, 1, 8, "exchangeForRank"}}) {
         Planner planner;
         View v = field();
         v.ownShields = c.own;
         v.zones[0].price = c.rankPrice;
-        if (c.looseOwnShield) v.looseOwnShields.push_back({3, 0, 3});
-        EXPECT_STREQ(planner.next(v).why, c.expected) << c.own << " own shields, loose one: " << c.looseOwnShield;
+        for (int i = 0; i < c.looseOwnShields; ++i) v.looseOwnShields.push_back({3.0f + i, 0, 3});
+        if (c.sitePrice) v.zones.push_back(zone("Barracks", {-5, 0, 5}, c.sitePrice));
+        EXPECT_STREQ(planner.next(v).why, c.expected) << c.own << " own shields, " << c.looseOwnShields << " loose, site "
+                                                       << c.sitePrice.value_or(0);
     }
 }
 
