@@ -13,9 +13,11 @@ The soldiers are direct children of the layout, so the layout's origin, the midd
 is the point the catapult and the rain of arrows aim at (they aim at a soldier's parent).
 
 The prices: a level's pile holds ten own shields, and the soldiers who fall in its battle leave theirs.
-The first barracks takes the pile's ten; each barracks a later level opens costs a little more than
-the one before, so that a level's pile and its fallen buy about one new building, and a barracks
-built from level 5 on opens the shield exchange, which is cheap, to turn what is left into rank.
+Built sites are gone at the level's end, so the pile has to pay for what a level builds before its
+battle: the first barracks (six), the spear forge it opens from level 8 (two) and the shield exchange
+it opens from level 5 (two) together take the pile's ten. On the first levels the four left over go
+into the barracks' upgrade pad, which keeps them. Each barracks a later level opens costs more, for
+the fallen's shields and a player who saves.
 
 Run it after changing a table; the JSON files are what the game loads.
 """
@@ -31,15 +33,15 @@ SWORD, SPEAR = 0, 1
 X_SPACING, Z_SPACING = 2.8, 2.2
 # Own shields each build site asks, by the site's object name in the level scene.
 SITE_PRICES = {
-    "SpearBarracksSite1": 10,
+    "SpearBarracksSite1": 6,
     "SwordBarracksSite1": 12,
     "SpearBarracksSite2": 14,
     "SwordBarracksSite2": 16,
     "ChariotBarracksSite1": 20,
     "ChariotBarracksSite2": 24,
-    "ShieldExchangeSite": 5,
-    "SpearWeaponSite": 8,
-    "SwordWeaponSite": 8,
+    "ShieldExchangeSite": 2,
+    "SpearWeaponSite": 2,
+    "SwordWeaponSite": 2,
 }
 SITE_KINDS = ("StructureHandler", "ShieldExchangeHandler", "WeaponGeneratorHandler")
 

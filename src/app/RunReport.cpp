@@ -1,5 +1,6 @@
 #include "app/RunReport.h"
 
+#include "game/economy/GeneratorHandler.h"
 #include "game/hero/CharacterHandler.h"
 #include "game/level/GameManager.h"
 #include "game/level/UserData.h"
@@ -7,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 
@@ -54,6 +56,8 @@ nlohmann::ordered_json countsJson(nlohmann::ordered_json j, const auto& c) {
     j["units_lost"] = c.unitsLost;
     j["hero_deaths"] = c.heroDeaths;
     j["enemy_kills"] = c.enemyKills;
+    j["shields_exchanged"] = c.shieldsExchanged;
+    j["shields_forged"] = c.shieldsForged;
     return j;
 }
 
@@ -66,6 +70,8 @@ void RunReport::Counts::add(const Counts& o) {
     unitsLost += o.unitsLost;
     heroDeaths += o.heroDeaths;
     enemyKills += o.enemyKills;
+    shieldsExchanged += o.shieldsExchanged;
+    shieldsForged += o.shieldsForged;
 }
 
 RunReport::RunReport(Goal goal, std::ostream& out) : goal_(goal), out_(out) {}
@@ -106,8 +112,12 @@ void RunReport::observe(long long frame, double seconds) {
     std::unordered_set<std::uint64_t> carried;
     for (const auto& shield : h.shieldList)
         if (const px::GameObject* s = shield.get()) carried.insert(keyOf(*s));
-    for (std::uint64_t k : carried)
-        if (!level_.carried.count(k) && level_.looseShields.count(k) && level_.counted.insert(k).second) ++c.shieldsCollected;
+    for (std::uint64_t k : carried) {
+        if (level_.carried.count(k) || !level_.counted.insert(k).second) continue;
+        // A shield on his back that never lay on the field came out of the exchange.
+        if (level_.looseShields.count(k)) ++c.shieldsCollected;
+        else ++c.shieldsExchanged;
+    }
     c.shieldsPaid += leftSince(level_.carried, carried);
     level_.carried = std::move(carried);
 
@@ -122,6 +132,12 @@ void RunReport::observe(long long frame, double seconds) {
         level_.seenArmy = true;
         level_.army = std::move(army);
     }
+
+    // Each forge counts every shield ever laid into it; the forges live as long as the level.
+    int forged = 0;
+    for (const px::GameObject* forge : scene.findAllWithTag("Generator"))
+        if (auto g = forge->getComponent<phalanx::GeneratorHandler>()) forged += g->resourceCtr;
+    c.shieldsForged = std::max(c.shieldsForged, forged);
 
     bool unused = false;
     auto enemies = keysOf(gm.enemyList, unused);

@@ -4,12 +4,14 @@
 // at once as one JSON line on standard output:
 //
 //   {"level":3,"seconds":84.52,"frames":5071,"shields_collected":41,"shields_paid":38,
-//    "units_produced":12,"units_lost":7,"hero_deaths":1,"enemy_kills":9}
+//    "units_produced":12,"units_lost":7,"hero_deaths":1,"enemy_kills":9,"shields_exchanged":4,
+//    "shields_forged":5}
 //
 // level is the number of the level label; seconds and frames run from the level's start to the win.
 // Shields collected are those the hero took from the field (the pile and loose ones; not those the
 // exchange makes); shields paid are those that left his back. Units are the soldiers and chariots
-// that joined and left the army, enemy kills the enemy soldiers that fell. The end of the run prints
+// that joined and left the army, enemy kills the enemy soldiers that fell. Shields exchanged are the
+// enemy shields the exchange gave him, shields forged those laid into the weapon forges. The end of the run prints
 // {"summary":{...}} with the wins, the level reached and the totals. It only reads the scene.
 //
 // It also knows whether the run has what it was asked for: --levels N (N levels won) and
@@ -41,6 +43,7 @@ public:
 private:
     struct Counts {
         int shieldsCollected = 0, shieldsPaid = 0, unitsProduced = 0, unitsLost = 0, heroDeaths = 0, enemyKills = 0;
+        int shieldsExchanged = 0, shieldsForged = 0;
         void add(const Counts& other);
     };
     // What one level has shown so far.

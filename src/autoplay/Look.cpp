@@ -136,16 +136,16 @@ const ShownButton* View::button(std::string_view label) const {
     return nullptr;
 }
 
-bool View::formationFull() const {
+int View::freePlaces() const {
     // A soldier stands on a ring when he is closer to it than half the rings' spacing.
     constexpr float kOnPlace = 0.7f;
-    if (places.empty()) return false;
+    int free = 0;
     for (const px::Vec3& place : places) {
         bool taken = false;
         for (const px::Vec3& ally : allies) taken = taken || px::Vec2{ally.x - place.x, ally.z - place.z}.length() < kOnPlace;
-        if (!taken) return false;
+        free += taken ? 0 : 1;
     }
-    return true;
+    return free;
 }
 
 std::vector<const Zone*> View::zonesTagged(std::string_view tag) const {
@@ -189,6 +189,7 @@ View look(const px::Scene& scene) {
     if (const px::GameObject* holder = scene.find("PositionSpearHandler"))
         for (const px::GameObject* place : holder->children())
             if (place->activeInHierarchy()) view.places.push_back(place->transform().position());
+    for (const char* tag : {"SpearCrate", "SwordCrate"}) view.crates += static_cast<int>(scene.findAllWithTag(tag).size());
     view.enemies = positions(gm.enemyList);
     view.walls = positions(gm.wallList);
     view.bosses = positions(gm.BossTargetList);

@@ -7,6 +7,10 @@ namespace autoplay {
 
 namespace {
 
+// The build sites in the order he pays them: barracks first, then the forge that arms the soldiers
+// they make, then the exchange. The exchange is last because it takes own shields from a hero who
+// only walks through it.
+constexpr std::initializer_list<const char*> kSites = {"Barracks", "WeaponStructure", "ShieldExchangeStructure"};
 constexpr const char* kNextLevelLabel = "NEXT LEVEL";
 constexpr const char* kAttackLabel = "ATTACK!";
 // A weapon forge takes enemy shields while it holds fewer than this ("12 /20" on its label).
@@ -86,7 +90,7 @@ Goal Planner::next(const View& view) {
 
     using Decision = std::optional<Goal> (Planner::*)(const View&) const;
     for (Decision decide : {&Planner::nextLevel, &Planner::capture, &Planner::heal, &Planner::fireSiege, &Planner::takePile,
-                            &Planner::build, &Planner::payRank, &Planner::exchangeForRank, &Planner::upgrade, &Planner::forge,
+                            &Planner::build, &Planner::forge, &Planner::payRank, &Planner::exchangeForRank, &Planner::upgrade,
                             &Planner::spend, &Planner::collect, &Planner::attack})
         if (auto g = (this->*decide)(view)) return *g;
     return {};
@@ -137,19 +141,19 @@ std::optional<Goal> Planner::takePile(const View& view) const {
 }
 
 std::optional<Goal> Planner::build(const View& view) const {
-    // A site he can pay in full now: barracks first, then the exchange, then the forges.
-    for (const char* tag : {"Barracks", "ShieldExchangeStructure", "WeaponStructure"})
+    // A site he can pay in full now.
+    for (const char* tag : kSites)
         if (const Zone* site = cheapest(view, {tag}); site && view.ownShields >= *site->price) return standIn(*site, "build");
     // A part payment is lost when the level ends; the exchange (rank) and the upgrade pads keep theirs.
     if (saving(view) || !view.zonesTagged("Exchange").empty() || cheapest(view, {"BarracksUpgrade"})) return std::nullopt;
-    const Zone* site = cheapest(view, {"Barracks", "ShieldExchangeStructure", "WeaponStructure"});
+    const Zone* site = cheapest(view, kSites);
     if (!site || !worthPaying(view.ownShields, *site, !reachable(view.looseOwnShields, view).empty())) return std::nullopt;
     return standIn(*site, "build");
 }
 
 bool Planner::saving(const View& view) const {
     const int within = view.ownShields + static_cast<int>(reachable(view.looseOwnShields, view).size());
-    for (const char* tag : {"Barracks", "ShieldExchangeStructure", "WeaponStructure"})
+    for (const char* tag : kSites)
         if (const Zone* site = cheapest(view, {tag}); site && *site->price <= within) return true;
     return false;
 }
@@ -169,8 +173,17 @@ std::optional<Goal> Planner::upgrade(const View& view) const {
 }
 
 std::optional<Goal> Planner::forge(const View& view) const {
-    // Enemy shields raise the rank first; the forges take them once it is the highest.
-    if (view.enemyShields <= 0 || cheapest(view, {"RankArea"})) return std::nullopt;
+    // Enemy shields raise the rank, unless soldiers are still to come to the formation and the forges
+    // hold fewer weapons (waiting shields and crates) than there are free places: a soldier who
+    // passes a forge with a crate fights with the better weapon. At the highest rank every enemy
+    // shield goes to the forges.
+    // A rank within reach of what he carries and what lies about comes first: it opens places now.
+    if (view.enemyShields <= 0) return std::nullopt;
+    const Zone* rank = cheapest(view, {"RankArea"});
+    int weapons = view.crates;
+    for (const Zone* forge : view.zonesTagged("Generator")) weapons += forgeLoad(*forge).value_or(0);
+    const int within = view.enemyShields + static_cast<int>(reachable(view.looseEnemyShields, view).size());
+    if (rank && (view.armyAttacking || weapons >= view.freePlaces() || within >= *rank->price)) return std::nullopt;
     for (const Zone* forge : view.zonesTagged("Generator"))
         if (forgeLoad(*forge).value_or(kForgeRoom) < kForgeRoom) return standIn(*forge, "forge");
     return std::nullopt;

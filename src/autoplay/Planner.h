@@ -9,13 +9,14 @@
 //   fireSiege   walk into a firing zone whose weapon shows it is loaded
 //   takePile    walk over the mixed pile at the start
 //   build       pay own shields into the cheapest build site he can pay in full: barracks first,
-//               then the shield exchange, then the weapon forges' sites (a part payment only
+//               then the weapon forges' sites, then the shield exchange (a part payment only
 //               where nothing else would keep the shields)
+//   forge       give enemy shields to a weapon forge that has room, once the rank is the highest, or
+//               while the forges hold fewer weapons than the formation has free places
 //   payRank     pay enemy shields into the rank area until the highest rank
 //   exchangeForRank  turn own shields into enemy shields for the rank while no site is within reach
 //               and the rank is not the highest (a bigger formation is worth more than an upgrade)
 //   upgrade     pay own shields into the cheapest barracks upgrade pad while no site is within reach
-//   forge       give enemy shields to a weapon forge that has room, once the rank is the highest
 //   spend       exchange own shields that nothing is left to buy with
 //   collect     walk over the nearest loose shield, away from the enemy soldiers' posts
 //   attack      once every place of the formation is taken, or the army has stopped growing: stand

@@ -69,6 +69,7 @@ struct View {
     // The rings of the formation's places that the soldiers walk to (the spear holder's, which every
     // barracks of foot soldiers fills), those shown.
     std::vector<px::Vec3> places;
+    int crates = 0;                 // weapon crates waiting at the forges for soldiers to take
     std::vector<px::Vec3> enemies;  // enemy soldiers still standing
     std::vector<px::Vec3> walls;
     std::vector<px::Vec3> bosses;
@@ -78,7 +79,9 @@ struct View {
 
     const ShownButton* button(std::string_view label) const;
     // Every shown place of the formation has a soldier standing on it.
-    bool formationFull() const;
+    bool formationFull() const { return freePlaces() == 0 && !places.empty(); }
+    // Shown places of the formation with no soldier on them.
+    int freePlaces() const;
     // The zones of one kind, in scene order.
     std::vector<const Zone*> zonesTagged(std::string_view tag) const;
 };

@@ -84,7 +84,8 @@ TEST(Runner, ReportsEachWinAndStopsWhenTheGoalIsMet) {
     EXPECT_LT(won["frames"].get<int>(), 400);
     EXPECT_NEAR(won["seconds"].get<double>(), won["frames"].get<int>() / 60.0, 0.02);
     EXPECT_EQ(once.summary["frames"], won["frames"]) << "the run stopped at the win";
-    for (const char* key : {"shields_collected", "shields_paid", "units_produced", "units_lost", "hero_deaths", "enemy_kills"})
+    for (const char* key : {"shields_collected", "shields_paid", "units_produced", "units_lost", "hero_deaths", "enemy_kills",
+                            "shields_exchanged", "shields_forged"})
         EXPECT_EQ(won[key], 0) << key;
 }
 

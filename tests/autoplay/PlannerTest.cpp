@@ -1,6 +1,8 @@
 // The autoplay player's choices on pictures of the field: it heals at the well from half health until
 // the bar is full, exchanges own shields for the rank before it buys upgrades (but upgrades once the
-// rank is the highest), saves for a site only when it can pay it whole, and orders the attack as soon as every ring of the formation has a soldier.
+// rank is the highest), saves for a site only when it can pay it whole, builds the forge before the
+// exchange, arms the soldiers still to come at the forge unless a rank is within reach, and orders
+// the attack as soon as every ring of the formation has a soldier.
 #include "autoplay/Planner.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +78,44 @@ TEST(AutoplayPlanner, ExchangesOwnShieldsForTheRankBeforeUpgradesUntilTheHighest
         if (c.sitePrice) v.zones.push_back(zone("Barracks", {-5, 0, 5}, c.sitePrice));
         EXPECT_STREQ(planner.next(v).why, c.expected) << c.own << " own shields, " << c.looseOwnShields << " loose, site "
                                                        << c.sitePrice.value_or(0);
+    }
+}
+
+TEST(AutoplayPlanner, BuildsTheForgeBeforeTheExchange) {
+    Planner planner;
+    View v = field();
+    v.zones.erase(v.zones.begin() + 1);  // no exchange yet
+    v.zones.push_back(zone("ShieldExchangeStructure", {-6, 0, 0}, 2));
+    v.zones.push_back(zone("WeaponStructure", {6, 0, 6}, 2));
+    v.ownShields = 4;
+    const auto g = planner.next(v);
+    EXPECT_STREQ(g.why, "build");
+    EXPECT_FLOAT_EQ(g.point.x, 6) << "the forge's site first: walking through the exchange would take his shields";
+}
+
+TEST(AutoplayPlanner, FeedsTheForgeForTheSoldiersStillToComeUnlessARankIsWithinReach) {
+    struct Case {
+        std::optional<int> rankPrice;  // none: the rank area shows MAX
+        int freeRings;
+        int crates;
+        const char* forgeLabel;
+        const char* expected;
+    };
+    for (Case c : {Case{40, 6, 0, "0 /20", "forge"}, Case{40, 6, 2, "4 /20", "payRank"}, Case{5, 6, 0, "0 /20", "payRank"},
+                   Case{40, 0, 0, "0 /20", "payRank"}, Case{std::nullopt, 0, 3, "7 /20", "forge"},
+                   Case{std::nullopt, 0, 0, "20 /20", "attack"}}) {
+        Planner planner;
+        View v = field();
+        v.enemyShields = 5;
+        v.zones[0].price = c.rankPrice;
+        autoplay::Zone forge = zone("Generator", {0, 0, -6});
+        forge.label = c.forgeLabel;
+        v.zones.push_back(forge);
+        for (int i = 0; i < 6; ++i) v.places.push_back({2.0f * i, 0, 2});
+        for (int i = c.freeRings; i < 6; ++i) v.allies.push_back(v.places[static_cast<size_t>(i)]);
+        v.crates = c.crates;
+        EXPECT_STREQ(planner.next(v).why, c.expected) << "rank " << c.rankPrice.value_or(0) << ", " << c.freeRings << " free rings, "
+                                                       << c.crates << " crates, forge " << c.forgeLabel;
     }
 }
 

@@ -144,9 +144,11 @@ TEST_F(BuildSite, TheFirstSpearBarracksHandsTheBuildingHintOverToTheRankHintOnly
 
 TEST_F(BuildSite, ShieldsStillInFlightWhenThePriceIsMetBuildNoSecondBarracks) {
     begin();
-    collect(kOwnShield, 20, kHeap);
+    const int price = object("SpearBarracksSite1").getComponent<phalanx::StructureHandler>()->cost;
+    collect(kOwnShield, 2 * price, kHeap);
     walkTo(kSpearSite);
-    // A nudge and a second stop before any shield has landed: the price still reads 10, so ten more go.
+    // A nudge and a second stop before any shield has landed: the label still shows the whole price,
+    // so as many go again.
     steer(90);
     steps(1);
     lift();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <fstream>
 #include <string>
 
 namespace {
@@ -14,6 +15,16 @@ const nlohmann::json* objectAt(const nlohmann::json& dump, const std::string& pa
     for (const auto& o : dump["objects"])
         if (o["path"] == path) return &o;
     return nullptr;
+}
+
+// The price the level scene gives the first spear barracks site.
+int firstSitePrice() {
+    std::ifstream in(test::sourceFolder() + "/assets/scenes/level.json");
+    const nlohmann::json scene = nlohmann::json::parse(in);
+    for (const auto& o : scene["objects"])
+        if (o["name"] == "SpearBarracksSite1") return o["components"]["StructureHandler"]["cost"];
+    ADD_FAILURE() << "no SpearBarracksSite1 in the level scene";
+    return 0;
 }
 
 TEST(FirstBarracksRun, WalkingOverThePileAndOntoTheFirstSiteBuildsSpearBarracks1) {
@@ -27,11 +38,13 @@ TEST(FirstBarracksRun, WalkingOverThePileAndOntoTheFirstSiteBuildsSpearBarracks1
     EXPECT_EQ((*objectAt(dump, "SpearBarracks1/Bar"))["active"], true) << "shown once grown";
     EXPECT_FALSE(objectAt(dump, "SpearBarracksSite1")) << "the site is gone";
 
-    // The pile's ten own shields paid the site; its five enemy shields are still on his back.
+    // The site took its price of the pile's ten own shields; the rest, and the pile's five enemy
+    // shields, are still on his back.
+    const int left = 10 - firstSitePrice();
     const auto& hero = (*objectAt(dump, "Player"))["components"]["CharacterHandler"];
-    EXPECT_EQ(hero["playerShieldList"].size(), 0u);
+    EXPECT_EQ(hero["playerShieldList"].size(), static_cast<size_t>(left));
     EXPECT_EQ(hero["enemyShieldList"].size(), 5u);
-    EXPECT_EQ((*objectAt(dump, "Canvas/GameUI/PlayerShieldCounter/Count"))["components"]["Text"]["text"], "0");
+    EXPECT_EQ((*objectAt(dump, "Canvas/GameUI/PlayerShieldCounter/Count"))["components"]["Text"]["text"], std::to_string(left));
     EXPECT_EQ((*objectAt(dump, "Canvas/GameUI/EnemyShieldCounter/Count"))["components"]["Text"]["text"], "5");
     // The building hint has handed over to the rank's.
     EXPECT_EQ((*objectAt(dump, "Canvas/GameUI/BuildBarracksTutorial"))["active"], false);

@@ -3,6 +3,7 @@
 // end hears the cage open and the win, and a whole level played from the pile to the win hears every
 // event of the game when it happens. Sounds are counted by name as the room receives them.
 #include "game/army/BarracksUpgradeHandler.h"
+#include "game/economy/StructureHandler.h"
 #include "game/level/UserData.h"
 #include "platform/audio/Audio.h"
 #include "platform/content/Resources.h"
@@ -92,28 +93,29 @@ protected:
 
 TEST_F(GameSoundsOnALevel, EveryEventOfAPlayedLevelIsHeardWhenItHappens) {
     begin(15);
+    const int sitePrice = object("SpearBarracksSite1").getComponent<phalanx::StructureHandler>()->cost;
     const auto enemies = static_cast<int>(level().enemyList.size());
     const auto walls = static_cast<int>(level().wallList.size());
 
     walkTo({0, 0, -19.3f});  // over the pile: ten own shields and five enemy shields
-    walkTo({-5.5f, 0, -20});  // the spear barracks' site, paid with the ten own shields
+    walkTo({-5.5f, 0, -20});  // the spear barracks' site, paid with the pile's own shields
     seconds(2);
     EXPECT_EQ(captured_.asked("ShieldPickup"), 15);
-    EXPECT_EQ(captured_.asked("ShieldPay"), 10) << "a tick for each shield landing on the site";
-    EXPECT_EQ(captured_.voices("ShieldPay"), 10) << "they land one after another";
+    EXPECT_EQ(captured_.asked("ShieldPay"), sitePrice) << "a tick for each shield landing on the site";
+    EXPECT_EQ(captured_.voices("ShieldPay"), sitePrice) << "they land one after another";
     EXPECT_EQ(heard("BuildComplete"), once());
 
     collect(kEnemyShield, 5, {-2, 0, -14});
     walkTo({0, 0, -10});  // the rank area takes the ten enemy shields of the next rank
     seconds(2);
     EXPECT_EQ(level().userData->rankIndex, 2);
-    EXPECT_EQ(captured_.asked("ShieldPay"), 20);
+    EXPECT_EQ(captured_.asked("ShieldPay"), sitePrice + 10);
     EXPECT_EQ(heard("RankUp"), once());
 
     collect(kOwnShield, 10, {-2, 0, -23});
     walkTo(object("SpearBarracks1").getComponentInChildren<phalanx::BarracksUpgradeHandler>()->transform().position());
     seconds(2);
-    EXPECT_EQ(captured_.asked("ShieldPay"), 30);
+    EXPECT_EQ(captured_.asked("ShieldPay"), sitePrice + 20);
     EXPECT_EQ(heard("Upgrade"), once());
 
     // The barracks fills the formation's eight places of rank 2.
