@@ -11,8 +11,9 @@
 // Shields collected are those the hero took from the field (the pile and loose ones; not those the
 // exchange makes); shields paid are those that left his back. Units are the soldiers and chariots
 // that joined and left the army, enemy kills the enemy soldiers that fell. Shields exchanged are the
-// enemy shields the exchange gave him, shields forged those laid into the weapon forges. The end of the run prints
-// {"summary":{...}} with the wins, the level reached and the totals. It only reads the scene.
+// enemy shields the exchange gave him, shields forged those laid into the weapon forges. The end of
+// the run prints {"summary":{...}} with the wins, the level reached and the totals. It only reads
+// the scene.
 //
 // It also knows whether the run has what it was asked for: --levels N (N levels won) and
 // --until-level N (level N has started: a frame of it has run).
