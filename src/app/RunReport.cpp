@@ -29,6 +29,11 @@ bool under(const px::GameObject& object, const px::GameObject& ancestor) {
     return false;
 }
 
+// The same text; most names and tags differ in length or first letter, which is told without a call.
+bool is(const std::string& text, std::string_view word) {
+    return text.size() == word.size() && !word.empty() && text[0] == word[0] && text == word;
+}
+
 // The live objects of a list, by key, leaving out the hero.
 std::unordered_set<std::uint64_t> keysOf(const phalanx::GameManager::ObjectList& list, bool& heroIn) {
     std::unordered_set<std::uint64_t> keys;
@@ -89,8 +94,15 @@ void RunReport::startLevel(std::uint64_t controller, int number, long long frame
 void RunReport::observe(long long frame, double seconds) {
     frames_ = frame;
     const px::Scene& scene = px::scene();
-    px::GameObject* controller = scene.find("GameManager");
-    px::GameObject* heroObject = scene.find("Player");
+    // One pass over the scene finds the level's controller, the hero and every shield.
+    px::GameObject* controller = nullptr;
+    px::GameObject* heroObject = nullptr;
+    shields_.clear();
+    scene.forEachActive([&](px::GameObject& o) {
+        if (!controller && is(o.name, "GameManager")) controller = &o;
+        if (!heroObject && is(o.name, "Player")) heroObject = &o;
+        if (is(o.tag, "ArmyShield") || is(o.tag, "EnemyShield")) shields_.push_back(&o);
+    });
     const auto level = controller ? controller->getComponent<phalanx::GameManager>() : px::Ref<phalanx::GameManager>();
     const auto hero = heroObject ? heroObject->getComponent<phalanx::CharacterHandler>() : px::Ref<phalanx::CharacterHandler>();
     if (!level || !hero) return;
@@ -106,9 +118,8 @@ void RunReport::observe(long long frame, double seconds) {
     // Its start has run once a frame of it has (the level start reports it, fills the lists).
     if (frame > level_.startFrame && level_.number > highestLevel_) highestLevel_ = level_.number;
 
-    for (const char* tag : {"ArmyShield", "EnemyShield"})
-        for (const px::GameObject* shield : scene.findAllWithTag(tag))
-            if (!under(*shield, *heroObject)) level_.looseShields.insert(keyOf(*shield));
+    for (const px::GameObject* shield : shields_)
+        if (!under(*shield, *heroObject)) level_.looseShields.insert(keyOf(*shield));
     std::unordered_set<std::uint64_t> carried;
     for (const auto& shield : h.shieldList)
         if (const px::GameObject* s = shield.get()) carried.insert(keyOf(*s));

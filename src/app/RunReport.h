@@ -22,6 +22,10 @@
 #include <unordered_set>
 #include <vector>
 
+namespace px {
+class GameObject;
+}
+
 namespace app {
 
 class RunReport {
@@ -71,6 +75,7 @@ private:
     int highestLevel_ = 0;
     long long frames_ = 0;
     Counts totals_;
+    std::vector<const px::GameObject*> shields_;  // the shields seen by a frame's look, room kept
 };
 
 }  // namespace app

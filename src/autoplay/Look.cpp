@@ -10,6 +10,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/ui/Widgets.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -103,8 +104,7 @@ void lookAtButtons(View& view) {
     }
 }
 
-void lookAtJoystick(View& view, const px::Scene& scene) {
-    auto controls = scene.findObjectOfType<phalanx::Controls>();
+void lookAtJoystick(View& view, const px::Ref<phalanx::Controls>& controls) {
     if (!controls) return;
     const px::GameObject* ringObject = controls->outerJoyStick.get();
     const auto panel = controls->gameObject().getComponent<px::RectTransform>();
@@ -126,6 +126,44 @@ void lookAtJoystick(View& view, const px::Scene& scene) {
             break;
         }
     }
+}
+
+// What look() needs of the scene, found in one pass over its active objects (in creation order, so
+// each list and each first match is what the scene's own lookups would give).
+struct Found {
+    const px::GameObject* controller = nullptr;
+    const px::GameObject* hero = nullptr;
+    const px::GameObject* spearHolder = nullptr;
+    const px::GameObject* pile = nullptr;
+    px::Ref<phalanx::Controls> controls;
+    std::vector<const px::GameObject*> ownShields, enemyShields;
+    std::array<std::vector<const px::GameObject*>, std::size(kZoneTags)> zones;
+};
+
+// The same text; most names and tags differ in length or first letter, which is told without a call.
+bool is(const std::string& text, std::string_view word) {
+    return text.size() == word.size() && !word.empty() && text[0] == word[0] && text == word;
+}
+
+Found scan(const px::Scene& scene) {
+    Found f;
+    scene.forEachActive([&](px::GameObject& o) {
+        if (!f.controller && is(o.name, "GameManager")) f.controller = &o;
+        if (!f.hero && is(o.name, "Player")) f.hero = &o;
+        if (!f.spearHolder && is(o.name, "PositionSpearHandler")) f.spearHolder = &o;
+        if (!f.controls) f.controls = o.getComponent<phalanx::Controls>();
+        if (is(o.tag, "ArmyShield")) f.ownShields.push_back(&o);
+        else if (is(o.tag, "EnemyShield")) f.enemyShields.push_back(&o);
+        else if (is(o.tag, "ShieldMixedStack")) {
+            if (!f.pile) f.pile = &o;
+        } else
+            for (std::size_t i = 0; i < std::size(kZoneTags); ++i)
+                if (is(o.tag, kZoneTags[i])) {
+                    f.zones[i].push_back(&o);
+                    break;
+                }
+    });
+    return f;
 }
 
 }  // namespace
@@ -158,8 +196,9 @@ std::vector<const Zone*> View::zonesTagged(std::string_view tag) const {
 View look(const px::Scene& scene) {
     View view;
     view.screen = px::input().screenSize;
-    const px::GameObject* controller = scene.find("GameManager");
-    const px::GameObject* heroObject = scene.find("Player");
+    const Found found = scan(scene);
+    const px::GameObject* controller = found.controller;
+    const px::GameObject* heroObject = found.hero;
     const auto level = controller ? controller->getComponent<phalanx::GameManager>() : px::Ref<phalanx::GameManager>();
     const auto hero = heroObject ? heroObject->getComponent<phalanx::CharacterHandler>() : px::Ref<phalanx::CharacterHandler>();
     if (!level || !hero) return view;
@@ -176,17 +215,17 @@ View look(const px::Scene& scene) {
     view.ownShields = counter(gm.playerShieldCountText).value_or(0);
     view.enemyShields = counter(gm.enemyCountShieldCountText).value_or(0);
 
-    if (const px::GameObject* pile = scene.findWithTag("ShieldMixedStack")) view.pile = pile->transform().position();
+    if (const px::GameObject* pile = found.pile) view.pile = pile->transform().position();
     // Loose shields lie on the field by themselves: not in the pile, not on the hero's back.
-    for (auto [tag, into] : {std::pair{"ArmyShield", &view.looseOwnShields}, std::pair{"EnemyShield", &view.looseEnemyShields}})
-        for (const px::GameObject* shield : scene.findAllWithTag(tag))
+    for (auto [shields, into] : {std::pair{&found.ownShields, &view.looseOwnShields}, std::pair{&found.enemyShields, &view.looseEnemyShields}})
+        for (const px::GameObject* shield : *shields)
             if (!underTag(*shield, "ShieldMixedStack") && !under(*shield, heroObject)) into->push_back(shield->transform().position());
 
-    for (std::string_view tag : kZoneTags)
-        for (const px::GameObject* zone : scene.findAllWithTag(tag)) view.zones.push_back(zoneOf(*zone));
+    for (const auto& zones : found.zones)
+        for (const px::GameObject* zone : zones) view.zones.push_back(zoneOf(*zone));
 
     view.allies = positions(gm.playerArmyList, heroObject);
-    if (const px::GameObject* holder = scene.find("PositionSpearHandler"))
+    if (const px::GameObject* holder = found.spearHolder)
         for (const px::GameObject* place : holder->children())
             if (place->activeInHierarchy()) view.places.push_back(place->transform().position());
     for (const char* tag : {"SpearCrate", "SwordCrate"}) view.crates += static_cast<int>(scene.findAllWithTag(tag).size());
@@ -195,7 +234,7 @@ View look(const px::Scene& scene) {
     view.bosses = positions(gm.BossTargetList);
 
     lookAtButtons(view);
-    lookAtJoystick(view, scene);
+    lookAtJoystick(view, found.controls);
     return view;
 }
 

@@ -208,6 +208,11 @@ std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
     return out;
 }
 
+void Scene::forEachActive(FunctionRef<void(GameObject&)> fn) const {
+    for (auto& o : objects_)
+        if (o->activeInHierarchy_ && !o->destroyed_) fn(*o);
+}
+
 GameObject* Scene::findPath(std::string_view path) const {
     size_t slash = path.find('/');
     std::string_view first = path.substr(0, slash);

@@ -41,6 +41,8 @@ public:
     GameObject* find(std::string_view name) const;
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    // Every active object in creation order, for a caller that looks for several things in one pass.
+    void forEachActive(FunctionRef<void(GameObject&)> fn) const;
     // A path of names from the top level, "A/B/C", active or not; nullptr when missing.
     GameObject* findPath(std::string_view path) const;
     template <class T>
