@@ -53,6 +53,19 @@ private:
     int childIndex_ = 0;                     // its place in that object's compound shape
     Rigidbody* attached_ = nullptr;        // resolved by the world; cleared when that body leaves
     const GameObject* parentSeen_ = nullptr;
+    // The shape as the world last found it still fitting what it built: the fields that make it, the
+    // object's layer and the change stamps of the object's transform (and of its body's, for a part of
+    // a body). While all of them match, the step need not work the shape out again.
+    struct ShapeSeen {
+        Vec3 center{}, size{};
+        float radius = 0, height = 0;
+        int direction = 0, layer = 0;
+        bool isTrigger = false;
+        std::uint64_t stamp = 0, bodyStamp = 0;
+        bool operator==(const ShapeSeen&) const = default;
+    };
+    ShapeSeen shapeSeen_;
+    bool shapeSeenSet_ = false;
 };
 
 // A box of `size` (world units before the object's scale), centred on `center`.

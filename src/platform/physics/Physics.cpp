@@ -37,6 +37,7 @@ struct PhysicsEntry {
     Vec3 position{};
     Quat rotation{};
     std::uint64_t seen = 0;  // the collider's transform's change stamp when the pose was last read (not a body)
+    const Transform* transform = nullptr;  // that collider's object's transform, read every step (not a body)
     // The pose of the last step that tested this volume's trigger pairs, and whether it stood there
     // in the step before too: a pair of volumes that both stood still keeps its last answer.
     mutable std::uint64_t testedStep = ~std::uint64_t{0};
@@ -360,6 +361,28 @@ void Physics::sleep(Rigidbody& rb) {
 // --- keeping the world in step with the scene ---------------------------------------------------------
 
 void Physics::scanForChanges() {
+    // Shape fields are plain fields that code may set at any time, so each step compares them; only a
+    // collider whose fields, layer or transform (or its body's) changed has its volume worked out again.
+    auto seenNow = [](const Collider& c, const GameObject& o, std::uint64_t bodyStamp) {
+        Collider::ShapeSeen s;
+        s.center = c.center;
+        s.isTrigger = c.isTrigger;
+        s.layer = o.layer;
+        s.stamp = o.transform().changeStamp();
+        s.bodyStamp = bodyStamp;
+        switch (c.kind()) {
+            case ShapeKind::Box: s.size = static_cast<const BoxCollider&>(c).size; break;
+            case ShapeKind::Sphere: s.radius = static_cast<const SphereCollider&>(c).radius; break;
+            case ShapeKind::Capsule: {
+                const auto& cap = static_cast<const CapsuleCollider&>(c);
+                s.radius = cap.radius;
+                s.height = cap.height;
+                s.direction = cap.direction;
+                break;
+            }
+        }
+        return s;
+    };
     for (Collider* c : colliders_) {
         GameObject& o = c->gameObject();
         if (o.parent() != c->parentSeen_) {
@@ -372,6 +395,8 @@ void Physics::scanForChanges() {
             dirtyColliders_.push_back(c);  // it leaves the body and stands as a trigger
             continue;
         }
+        const Collider::ShapeSeen seen = seenNow(*c, o, e->kind == PhysicsEntry::Kind::Body ? e->body->transform().changeStamp() : 0);
+        if (c->shapeSeenSet_ && seen == c->shapeSeen_) continue;
         const ColliderGeometry g = geometryOf(*c, o.transform().lossyScale());
         if (e->kind == PhysicsEntry::Kind::Body) {
             if (!(g == e->geometry[c->childIndex_])) {
@@ -383,12 +408,17 @@ void Physics::scanForChanges() {
                 const Quat inv = bodyObject.transform().rotation().inverse();
                 const Vec3 relPos = inv * (o.transform().position() - bodyObject.transform().position());
                 const Quat relRot = inv * o.transform().rotation();
-                if (!(relPos == e->childPositions[c->childIndex_]) || !same(relRot, e->childRotations[c->childIndex_]))
+                if (!(relPos == e->childPositions[c->childIndex_]) || !same(relRot, e->childRotations[c->childIndex_])) {
                     dirtyBodies_.push_back(e->body);
+                    continue;
+                }
             }
         } else if (!(g == e->geometry[0]) || layerOf(o) != e->layer) {
             dirtyColliders_.push_back(c);
+            continue;
         }
+        c->shapeSeen_ = seen;
+        c->shapeSeenSet_ = true;
     }
     for (Rigidbody* rb : bodies_) {
         const PhysicsEntry* e = rb->entry_;
@@ -465,6 +495,7 @@ void Physics::rebuildCollider(Collider& c) {
     e.rigidKey = c.isTrigger ? c.attached_ : nullptr;
     e.layer = layerOf(o);
     e.seen = o.transform().changeStamp();
+    e.transform = &o.transform();
     e.position = o.transform().position();
     e.rotation = o.transform().rotation();
     e.shapes.push_back(makeShape(e.geometry[0]));
@@ -571,7 +602,7 @@ void Physics::pushTransforms(float dt) {
 
 void Physics::pushTransform(detail::PhysicsEntry& e, float dt) {
     if (e.kind != PhysicsEntry::Kind::Body) {
-        const Transform& t = e.colliders[0]->transform();
+        const Transform& t = *e.transform;
         // Most volumes stand still: nothing to read or push.
         if (t.changeStamp() == e.seen) {
             e.stepPosition = e.position;
