@@ -94,14 +94,16 @@ void RunReport::startLevel(std::uint64_t controller, int number, long long frame
 void RunReport::observe(long long frame, double seconds) {
     frames_ = frame;
     const px::Scene& scene = px::scene();
-    // One pass over the scene finds the level's controller, the hero and every shield.
+    // One pass over the scene finds the level's controller, the hero, every shield and every forge.
     px::GameObject* controller = nullptr;
     px::GameObject* heroObject = nullptr;
     shields_.clear();
+    forges_.clear();
     scene.forEachActive([&](px::GameObject& o) {
         if (!controller && is(o.name, "GameManager")) controller = &o;
         if (!heroObject && is(o.name, "Player")) heroObject = &o;
         if (is(o.tag, "ArmyShield") || is(o.tag, "EnemyShield")) shields_.push_back(&o);
+        else if (is(o.tag, "Generator")) forges_.push_back(&o);
     });
     const auto level = controller ? controller->getComponent<phalanx::GameManager>() : px::Ref<phalanx::GameManager>();
     const auto hero = heroObject ? heroObject->getComponent<phalanx::CharacterHandler>() : px::Ref<phalanx::CharacterHandler>();
@@ -146,7 +148,7 @@ void RunReport::observe(long long frame, double seconds) {
 
     // Each forge counts every shield ever laid into it; the forges live as long as the level.
     int forged = 0;
-    for (const px::GameObject* forge : scene.findAllWithTag("Generator"))
+    for (const px::GameObject* forge : forges_)
         if (auto g = forge->getComponent<phalanx::GeneratorHandler>()) forged += g->resourceCtr;
     c.shieldsForged = std::max(c.shieldsForged, forged);
 

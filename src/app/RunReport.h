@@ -75,7 +75,8 @@ private:
     int highestLevel_ = 0;
     long long frames_ = 0;
     Counts totals_;
-    std::vector<const px::GameObject*> shields_;  // the shields seen by a frame's look, room kept
+    // The shields and forges a frame's pass found; their room is kept from frame to frame.
+    std::vector<const px::GameObject*> shields_, forges_;
 };
 
 }  // namespace app

@@ -137,6 +137,7 @@ struct Found {
     const px::GameObject* pile = nullptr;
     px::Ref<phalanx::Controls> controls;
     std::vector<const px::GameObject*> ownShields, enemyShields;
+    int crates = 0;  // "SpearCrate" and "SwordCrate"
     std::array<std::vector<const px::GameObject*>, std::size(kZoneTags)> zones;
 };
 
@@ -154,6 +155,7 @@ Found scan(const px::Scene& scene) {
         if (!f.controls) f.controls = o.getComponent<phalanx::Controls>();
         if (is(o.tag, "ArmyShield")) f.ownShields.push_back(&o);
         else if (is(o.tag, "EnemyShield")) f.enemyShields.push_back(&o);
+        else if (is(o.tag, "SpearCrate") || is(o.tag, "SwordCrate")) ++f.crates;
         else if (is(o.tag, "ShieldMixedStack")) {
             if (!f.pile) f.pile = &o;
         } else
@@ -228,7 +230,7 @@ View look(const px::Scene& scene) {
     if (const px::GameObject* holder = found.spearHolder)
         for (const px::GameObject* place : holder->children())
             if (place->activeInHierarchy()) view.places.push_back(place->transform().position());
-    for (const char* tag : {"SpearCrate", "SwordCrate"}) view.crates += static_cast<int>(scene.findAllWithTag(tag).size());
+    view.crates = found.crates;
     view.enemies = positions(gm.enemyList);
     view.walls = positions(gm.wallList);
     view.bosses = positions(gm.BossTargetList);
