@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <string>
 
 namespace render {
 
@@ -95,15 +96,30 @@ ShadowFrame shadowFrame(const CameraView& c, const CameraFrame& cam, float aspec
     return {proj * view, texel};
 }
 
+std::vector<gl::ShaderProgram> litVariants() {
+    std::vector<gl::ShaderProgram> programs;
+    for (const char* defines : {"", "#define LIT_TEXTURE\n", "#define LIT_SHADOW\n", "#define LIT_TEXTURE\n#define LIT_SHADOW\n"})
+        programs.emplace_back("lit", gl::shaders::litVertex, std::string(defines) + gl::shaders::litFragment);
+    return programs;
+}
+
+std::vector<gl::ShaderProgram> quadVariants() {
+    std::vector<gl::ShaderProgram> programs;
+    for (const char* mode : {"#define QUAD_MODE 0\n", "#define QUAD_MODE 1\n", "#define QUAD_MODE 2\n"})
+        programs.emplace_back("quad", gl::shaders::quadVertex, std::string(mode) + gl::shaders::quadFragment);
+    return programs;
+}
+
 }  // namespace
 
 struct Renderer::Impl {
     RendererOptions options;
     FontAtlas boldFont;
     FontAtlas regularFont;
-    gl::ShaderProgram lit;
+    // The lit program in its four variants: index 1 samples a texture, index 2 the shadow map.
+    std::vector<gl::ShaderProgram> lit;
     gl::ShaderProgram depth;
-    gl::ShaderProgram quads;
+    std::vector<gl::ShaderProgram> quads;  // one per gl::QuadMode
     std::vector<std::unique_ptr<gl::GpuMesh>> meshes;
     gl::ShadowMap shadowMap;
     gl::SpriteLibrary sprites;
@@ -115,9 +131,9 @@ struct Renderer::Impl {
 
     explicit Impl(const RendererOptions& o)
         : options(o), boldFont(FontAtlas::load(o.boldFontFile)), regularFont(FontAtlas::load(o.regularFontFile)),
-          lit("lit", gl::shaders::litVertex, gl::shaders::litFragment),
+          lit(litVariants()),
           depth("depth", gl::shaders::depthVertex, gl::shaders::depthFragment),
-          quads("quad", gl::shaders::quadVertex, gl::shaders::quadFragment), shadowMap(o.shadowMapSize),
+          quads(quadVariants()), shadowMap(o.shadowMapSize),
           sprites(o.assetsFolder), boldTexture(uploadFontAtlas(boldFont)), regularTexture(uploadFontAtlas(regularFont)) {
         for (int s = 0; s < kShapeCount; ++s) meshes.push_back(std::make_unique<gl::GpuMesh>(buildMesh(static_cast<Shape>(s))));
     }
@@ -241,43 +257,58 @@ void Renderer::Impl::meshPass(const DrawList& list, const CameraFrame& cam, cons
     struct PartDraw {
         const MeshItem* item;
         size_t part;  // kWhole for all parts at once
+        float depth;
     };
     auto inThisPass = [transparent](Color c) { return (c.a < 0.999f) == transparent && c.a > 0.001f; };
     auto same = [](Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
     std::vector<PartDraw> items;
     for (const MeshItem& m : list.meshes) {
         size_t parts = meshes[static_cast<size_t>(m.shape)]->partCount();
+        float depth = cam.depthOf(m.world.column(3));
         bool oneColour = true;
         for (size_t part = 1; part < parts; ++part) oneColour = oneColour && same(m.material(part), m.material(0));
         if (oneColour) {
-            if (inThisPass(m.material(0))) items.push_back({&m, kWhole});
+            if (inThisPass(m.material(0))) items.push_back({&m, kWhole, depth});
             continue;
         }
         for (size_t part = 0; part < parts; ++part)
-            if (inThisPass(m.material(part))) items.push_back({&m, part});
+            if (inThisPass(m.material(part))) items.push_back({&m, part, depth});
     }
     if (items.empty()) return;
     if (transparent) {
         // Far to near, so nearer see-through faces blend over farther ones.
-        std::stable_sort(items.begin(), items.end(), [&](const PartDraw& a, const PartDraw& b) {
-            return cam.depthOf(a.item->world.column(3)) > cam.depthOf(b.item->world.column(3));
-        });
+        std::stable_sort(items.begin(), items.end(), [](const PartDraw& a, const PartDraw& b) { return a.depth > b.depth; });
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     } else {
-        std::stable_sort(items.begin(), items.end(), [](const PartDraw& a, const PartDraw& b) { return a.item->shape < b.item->shape; });
+        // Plain meshes before textured ones (the ground is textured and lies under everything), each
+        // group near to far: what a nearer mesh hides then fails the depth test before it is shaded.
+        std::stable_sort(items.begin(), items.end(), [](const PartDraw& a, const PartDraw& b) {
+            bool ta = !a.item->texture.empty(), tb = !b.item->texture.empty();
+            return ta != tb ? tb : a.depth < b.depth;
+        });
     }
     const DirectionalLight& light = list.light;
-    lit.use();
-    lit.set("u_viewProj", cam.viewProj);
-    lit.set("u_lightViewProj", shadow.viewProj);
-    lit.set("u_normalOffset", shadow.texelWorld * 1.5f);
-    lit.set("u_shadowTexel", 1.0f / static_cast<float>(shadowMap.size()));
-    lit.set("u_useShadow", light.shadows ? 1.0f : 0.0f);
-    lit.set("u_lightDir", light.direction.normalized());
-    lit.set("u_lightColor", Vec3{light.color.r * light.intensity, light.color.g * light.intensity, light.color.b * light.intensity});
-    lit.set("u_ambient", light.ambient);
-    lit.set("u_texture", 0);
-    lit.set("u_shadowMap", 1);
+    const bool shadowed = light.shadows;
+    std::array<bool, 4> prepared{};
+    gl::ShaderProgram* program = nullptr;
+    auto use = [&](bool textured) {
+        size_t variant = (textured ? 1 : 0) + (shadowed ? 2 : 0);
+        gl::ShaderProgram& p = lit[variant];
+        if (&p == program) return;
+        program = &p;
+        p.use();
+        if (prepared[variant]) return;
+        prepared[variant] = true;
+        p.set("u_viewProj", cam.viewProj);
+        p.set("u_lightViewProj", shadow.viewProj);
+        p.set("u_normalOffset", shadow.texelWorld * 1.5f);
+        p.set("u_shadowTexel", 1.0f / static_cast<float>(shadowMap.size()));
+        p.set("u_lightDir", light.direction.normalized());
+        p.set("u_lightColor", Vec3{light.color.r * light.intensity, light.color.g * light.intensity, light.color.b * light.intensity});
+        p.set("u_ambient", light.ambient);
+        p.set("u_texture", 0);
+        p.set("u_shadowMap", 1);
+    };
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap.texture());
     glActiveTexture(GL_TEXTURE0);
@@ -286,22 +317,18 @@ void Renderer::Impl::meshPass(const DrawList& list, const CameraFrame& cam, cons
         const MeshItem* m = d.item;
         if (m != current) {
             current = m;
-            lit.set("u_model", m->world);
-            lit.set("u_normalMatrix", m->world.inverse().transposed());
-            if (!m->texture.empty()) {
-                glBindTexture(GL_TEXTURE_2D, sprites.texture(m->texture).texture.id());
-                lit.set("u_useTexture", 1.0f);
-            } else {
-                lit.set("u_useTexture", 0.0f);
-            }
+            use(!m->texture.empty());
+            program->set("u_model", m->world);
+            program->set("u_normalMatrix", m->world.inverse().transposed());
+            if (!m->texture.empty()) glBindTexture(GL_TEXTURE_2D, sprites.texture(m->texture).texture.id());
             ++stats.meshes;
         }
         const gl::GpuMesh& mesh = *meshes[static_cast<size_t>(m->shape)];
         if (d.part == kWhole) {
-            lit.set("u_color", m->material(0));
+            program->set("u_color", m->material(0));
             mesh.draw();
         } else {
-            lit.set("u_color", m->material(d.part));
+            program->set("u_color", m->material(d.part));
             mesh.drawPart(d.part);
         }
         ++stats.drawCalls;

@@ -28,8 +28,10 @@ void QuadBatch::quad(GLuint texture, Blend blend, const Vec3 (&corners)[4], cons
         vertices_.push_back({corners[i], uvs[i], color, static_cast<float>(mode), param, 0, 0, locals[i]});
     auto first = static_cast<GLsizei>(indices_.size());
     indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    if (!runs_.empty() && runs_.back().texture == texture && runs_.back().blend == blend) runs_.back().indexCount += 6;
-    else runs_.push_back({texture, blend, first, 6});
+    if (!runs_.empty() && runs_.back().texture == texture && runs_.back().blend == blend && runs_.back().mode == mode)
+        runs_.back().indexCount += 6;
+    else
+        runs_.push_back({texture, blend, mode, first, 6});
 }
 
 void QuadBatch::rect(GLuint texture, Blend blend, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
@@ -39,11 +41,10 @@ void QuadBatch::rect(GLuint texture, Blend blend, float x0, float y0, float x1, 
     quad(texture, blend, corners, uvs, color, mode, param);
 }
 
-int QuadBatch::flush(ShaderProgram& program, const Mat4& viewProj) {
+int QuadBatch::flush(std::vector<ShaderProgram>& programs, const Mat4& viewProj) {
     if (vertices_.empty()) return 0;
-    program.use();
-    program.set("u_viewProj", viewProj);
-    program.set("u_texture", 0);
+    ShaderProgram* current = nullptr;
+    unsigned prepared = 0;  // a bit per mode whose program has this flush's uniforms
     glBindVertexArray(vao_.id());
     // Fresh storage each flush, so the driver never waits on the previous frame's draw.
     glBindBuffer(GL_ARRAY_BUFFER, vbo_.id());
@@ -57,6 +58,17 @@ int QuadBatch::flush(ShaderProgram& program, const Mat4& viewProj) {
         if (run.blend == Blend::Additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
         else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glBindTexture(GL_TEXTURE_2D, run.texture);
+        const auto mode = static_cast<size_t>(run.mode);
+        ShaderProgram& program = programs.at(mode);
+        if (&program != current) {
+            program.use();
+            current = &program;
+            if (!(prepared & (1u << mode))) {
+                program.set("u_viewProj", viewProj);
+                program.set("u_texture", 0);
+                prepared |= 1u << mode;
+            }
+        }
         glDrawElements(GL_TRIANGLES, run.indexCount, GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<size_t>(run.firstIndex) * sizeof(std::uint32_t)));
     }

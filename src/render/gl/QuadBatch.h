@@ -1,6 +1,7 @@
 #pragma once
 // Collects unlit quads (sprites, particles, canvas images, glyphs) and draws them in submission order,
-// one draw call per run of quads that share a texture and a blend mode.
+// one draw call per run of quads that share a texture, a blend mode and a quad mode (each mode has a
+// program of its own, so a sprite's fragments never pay for the text's or the radial fill's work).
 #include "render/RenderMath.h"
 #include "render/gl/GlHandle.h"
 #include "render/gl/ShaderProgram.h"
@@ -34,12 +35,14 @@ public:
     bool empty() const { return vertices_.empty(); }
     // Draws everything collected with the given transform and clears the batch. Leaves blending on.
     // Returns the number of draw calls.
-    int flush(ShaderProgram& program, const Mat4& viewProj);
+    // `programs` holds one program per QuadMode, in the enum's order.
+    int flush(std::vector<ShaderProgram>& programs, const Mat4& viewProj);
 
 private:
     struct Run {
         GLuint texture;
         Blend blend;
+        QuadMode mode;
         GLsizei firstIndex, indexCount;
     };
     std::vector<QuadVertex> vertices_;

@@ -33,31 +33,36 @@ in vec2 v_uv;
 in vec4 v_shadowPos;
 uniform vec4 u_color;
 uniform sampler2D u_texture;
-uniform float u_useTexture;
 uniform sampler2DShadow u_shadowMap;
-uniform float u_useShadow;
 uniform float u_shadowTexel;
 uniform vec3 u_lightDir;
 uniform vec3 u_lightColor;
 uniform float u_ambient;
 out vec4 o_color;
 
+#ifdef LIT_SHADOW
+// Four hardware-compared lookups, half a texel either way: each blends its 2x2 texels, so together
+// they cover 3x3 texels of the map with a soft edge, at under half the cost of nine lookups.
 float lightVisibility() {
     vec3 p = v_shadowPos.xyz / v_shadowPos.w * 0.5 + 0.5;
     if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
-    float lit = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            lit += texture(u_shadowMap, vec3(p.xy + vec2(float(x), float(y)) * u_shadowTexel, p.z));
-    return lit / 9.0;
+    float h = 0.5 * u_shadowTexel;
+    float lit = texture(u_shadowMap, vec3(p.x - h, p.y - h, p.z)) + texture(u_shadowMap, vec3(p.x + h, p.y - h, p.z)) +
+                texture(u_shadowMap, vec3(p.x - h, p.y + h, p.z)) + texture(u_shadowMap, vec3(p.x + h, p.y + h, p.z));
+    return lit * 0.25;
 }
+#endif
 
 void main() {
     vec4 base = u_color;
-    if (u_useTexture > 0.5) base *= texture(u_texture, v_uv);
+#ifdef LIT_TEXTURE
+    base *= texture(u_texture, v_uv);
+#endif
     vec3 n = normalize(v_normal);
     float direct = max(dot(n, -u_lightDir), 0.0);
-    if (u_useShadow > 0.5 && direct > 0.0) direct *= lightVisibility();
+#ifdef LIT_SHADOW
+    if (direct > 0.0) direct *= lightVisibility();
+#endif
     // Sky above, ground below: faces turned up get a little more of the ambient light.
     float sky = mix(0.75, 1.0, 0.5 + 0.5 * n.y);
     vec3 light = u_lightColor * direct * (1.0 - u_ambient) + vec3(u_ambient * sky);
@@ -115,34 +120,33 @@ float turnFromBottom(vec2 p) {
 }
 
 void main() {
-    int mode = int(v_params.x + 0.5);
-    if (mode == 1) {
-        float d = texture(u_texture, v_uv).r;
-        float w = max(fwidth(d) * 0.75, 1e-4);
-        float fill = smoothstep(0.5 - w, 0.5 + w, d);
-        float outlineEdge = 0.5 - v_params.y;
-        float outer = v_params.y > 0.0 ? smoothstep(outlineEdge - w, outlineEdge + w, d) : fill;
-        vec3 rgb = mix(vec3(0.0), v_color.rgb, fill);
-        float alpha = max(fill, outer * 0.85) * v_color.a;
-        o_color = vec4(rgb, alpha);
-        if (o_color.a <= 0.003) discard;
-        return;
-    }
+#if QUAD_MODE == 1
+    float d = texture(u_texture, v_uv).r;
+    float w = max(fwidth(d) * 0.75, 1e-4);
+    float fill = smoothstep(0.5 - w, 0.5 + w, d);
+    float outlineEdge = 0.5 - v_params.y;
+    float outer = v_params.y > 0.0 ? smoothstep(outlineEdge - w, outlineEdge + w, d) : fill;
+    vec3 rgb = mix(vec3(0.0), v_color.rgb, fill);
+    float alpha = max(fill, outer * 0.85) * v_color.a;
+    o_color = vec4(rgb, alpha);
+    if (o_color.a <= 0.003) discard;
+#else
     vec4 c = texture(u_texture, v_uv) * v_color;
-    if (mode == 2) {
-        float amount = v_params.y;
-        if (amount < 1.0) {
-            vec2 p = v_local - 0.5;
-            float t = turnFromBottom(p);
-            // The same turn measured from the top has its seam elsewhere, so one of the two
-            // always gives a sane screen-space width for the antialiased edge.
-            float t2 = fract(t + 0.5);
-            float width = max(min(fwidth(t), fwidth(t2)), 1e-5);
-            c.a *= clamp((amount - t) / width + 0.5, 0.0, 1.0);
-        }
+#if QUAD_MODE == 2
+    float amount = v_params.y;
+    if (amount < 1.0) {
+        vec2 p = v_local - 0.5;
+        float t = turnFromBottom(p);
+        // The same turn measured from the top has its seam elsewhere, so one of the two
+        // always gives a sane screen-space width for the antialiased edge.
+        float t2 = fract(t + 0.5);
+        float width = max(min(fwidth(t), fwidth(t2)), 1e-5);
+        c.a *= clamp((amount - t) / width + 0.5, 0.0, 1.0);
     }
+#endif
     if (c.a <= 0.003) discard;
     o_color = c;
+#endif
 }
 )";
 
