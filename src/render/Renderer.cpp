@@ -280,8 +280,8 @@ void Renderer::Impl::meshPass(const DrawList& list, const CameraFrame& cam, cons
         std::stable_sort(items.begin(), items.end(), [](const PartDraw& a, const PartDraw& b) { return a.depth > b.depth; });
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     } else {
-        // Plain meshes before textured ones (the ground is textured and lies under everything), each
-        // group near to far: what a nearer mesh hides then fails the depth test before it is shaded.
+        // Plain meshes, then textured ones (one switch of program), each group near to far: what a
+        // nearer mesh hides then fails the depth test before its fragments are shaded.
         std::stable_sort(items.begin(), items.end(), [](const PartDraw& a, const PartDraw& b) {
             bool ta = !a.item->texture.empty(), tb = !b.item->texture.empty();
             return ta != tb ? tb : a.depth < b.depth;
