@@ -55,12 +55,13 @@ namespace detail {
 float evaluateCurve(Ease ease, float t, float overshoot, float period);
 }
 
-// The default ease and linear, which most tweens use, are worked out inline: the tween phase calls
-// this for every running tween in every frame.
+// The default ease and linear, which most tweens use, are worked out inline, ends included: the tween
+// phase calls this for every running tween in every frame, and at the end of every tween.
 inline float evaluate(Ease ease, float t, float overshoot, float period) {
-    if (t > 0 && t < 1) {
-        if (ease == Ease::OutQuad) return t * (2 - t);
-        if (ease == Ease::Linear) return t;
+    if (ease == Ease::OutQuad || ease == Ease::Linear) {
+        if (!(t > 0)) return 0;
+        if (t >= 1) return 1;
+        return ease == Ease::OutQuad ? t * (2 - t) : t;
     }
     return detail::evaluateCurve(ease, t, overshoot, period);
 }

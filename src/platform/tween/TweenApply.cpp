@@ -1,9 +1,5 @@
-// Reading start values from a tween's target and writing its value back, per kind of tween.
-#include "platform/core/GameObject.h"
-#include "platform/core/Transform.h"
-#include "platform/gfx/MeshRenderer.h"
-#include "platform/tween/TweenRecord.h"
-#include "platform/ui/Widgets.h"
+// Reading start values from a tween's target, per kind of tween.
+#include "platform/tween/TweenWrite.h"
 
 #include <cstddef>
 
@@ -23,21 +19,6 @@ void store(float* out, Color c) {
     out[3] = c.a;
 }
 
-// A position, rotation or scale: the written channels replace those of `current`.
-Vec3 blended(const TweenRecord& r, float blend, Vec3 current) {
-    if (r.channels & kChannelX) current.x = blendValue(r.from[0], r.to[0], blend);
-    if (r.channels & kChannelY) current.y = blendValue(r.from[1], r.to[1], blend);
-    if (r.channels & kChannelZ) current.z = blendValue(r.from[2], r.to[2], blend);
-    return current;
-}
-
-void blendInto(const TweenRecord& r, float blend, Color& c) {
-    if (r.channels & kChannelX) c.r = blendValue(r.from[0], r.to[0], blend);
-    if (r.channels & kChannelY) c.g = blendValue(r.from[1], r.to[1], blend);
-    if (r.channels & kChannelZ) c.b = blendValue(r.from[2], r.to[2], blend);
-    if (r.channels & kChannelW) c.a = blendValue(r.from[3], r.to[3], blend);
-}
-
 // Turns the requested Euler angles in to[] into the end of the turn from from[].
 void settleTurn(TweenRecord& r, RotateMode mode) {
     if (mode == RotateMode::Beyond360) return;
@@ -55,15 +36,6 @@ Vec3 lookEuler(Vec3 from, Vec3 position, Vec3 point, Axis axis) {
     case Axis::Z: return {from.x, from.y, look.z};
     }
     return look;
-}
-
-Color* colorOf(TweenKind kind, Object& component) {
-    switch (kind) {
-    case TweenKind::SpriteColor: return &static_cast<SpriteRenderer&>(component).color;
-    case TweenKind::ImageColor: return &static_cast<Image&>(component).color;
-    case TweenKind::TextColor: return &static_cast<Text&>(component).color;
-    default: return nullptr;
-    }
 }
 
 }  // namespace
@@ -111,50 +83,6 @@ bool startTween(TweenRecord& r, const TweenExtras& extras, Object& target, const
     }
     }
     return true;
-}
-
-void applyTween(const TweenRecord& r, float time, float blend, Object& target, int materialIndex) {
-    switch (r.kind) {
-    case TweenKind::Position: {
-        Transform& t = static_cast<GameObject&>(target).transform();
-        t.setPosition(blended(r, blend, r.channels == kChannelsXYZ ? Vec3{} : t.position()));
-        break;
-    }
-    case TweenKind::LocalPosition: {
-        Transform& t = static_cast<GameObject&>(target).transform();
-        t.setLocalPosition(blended(r, blend, r.channels == kChannelsXYZ ? Vec3{} : t.localPosition()));
-        break;
-    }
-    case TweenKind::Jump: {
-        Vec3 p = blended(r, blend, Vec3{});
-        p.y += jumpHeight(time, r.from[3], static_cast<int>(r.to[3]));
-        static_cast<GameObject&>(target).transform().setPosition(p);
-        break;
-    }
-    case TweenKind::Rotation:
-    case TweenKind::LookAt: static_cast<GameObject&>(target).transform().setEulerAngles(blended(r, blend, Vec3{})); break;
-    case TweenKind::LocalRotation:
-        static_cast<GameObject&>(target).transform().setLocalEulerAngles(blended(r, blend, Vec3{}));
-        break;
-    case TweenKind::Scale: static_cast<GameObject&>(target).transform().setLocalScale(blended(r, blend, Vec3{})); break;
-    case TweenKind::MaterialColor: {
-        auto& materials = static_cast<MeshRenderer&>(target).materials;
-        // The list may have shrunk since the tween started; then there is nothing left to colour.
-        if (materialIndex >= 0 && static_cast<std::size_t>(materialIndex) < materials.size())
-            blendInto(r, blend, materials[static_cast<std::size_t>(materialIndex)]);
-        break;
-    }
-    case TweenKind::SpriteColor:
-    case TweenKind::ImageColor:
-    case TweenKind::TextColor: blendInto(r, blend, *colorOf(r.kind, target)); break;
-    case TweenKind::Fill: static_cast<Image&>(target).fillAmount = blendValue(r.from[0], r.to[0], blend); break;
-    case TweenKind::AnchoredPosition: {
-        auto& rect = static_cast<RectTransform&>(target);
-        Vec3 p = blended(r, blend, Vec3{rect.anchoredPosition.x, rect.anchoredPosition.y, 0});
-        rect.anchoredPosition = {p.x, p.y};
-        break;
-    }
-    }
 }
 
 }  // namespace px::detail

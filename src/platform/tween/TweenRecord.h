@@ -100,10 +100,5 @@ struct TweenExtras {
 // reason in `problem`. `target` is the object or the component, as the record's flags say.
 bool startTween(TweenRecord& r, const TweenExtras& extras, Object& target, const char*& problem);
 
-// Writes the value for a moment of the tween into the target: `time` is the time fraction within the
-// cycle (TweenSample::time) and `blend` the eased progress (blendOf), 0 at the start value and 1 at
-// the end value.
-void applyTween(const TweenRecord& r, float time, float blend, Object& target, int materialIndex);
-
 }  // namespace detail
 }  // namespace px

@@ -5,6 +5,7 @@
 #include "platform/core/Time.h"
 #include "platform/gfx/MeshRenderer.h"
 #include "platform/services/Log.h"
+#include "platform/tween/TweenWrite.h"
 #include "platform/ui/Widgets.h"
 
 #include <algorithm>
@@ -19,6 +20,22 @@ using detail::TweenStatus;
 namespace {
 
 bool live(const TweenRecord& r) { return r.status == TweenStatus::Waiting || r.status == TweenStatus::Playing; }
+
+// How many tweens ahead the phase asks for records and targets.
+constexpr std::size_t kPrefetchAhead = 8;
+
+// Where in its target a tween writes, for asking the memory for it early; the object itself for the
+// kinds that write through the transform.
+const void* writtenField(const TweenRecord& r) {
+    switch (r.kind) {
+    case TweenKind::Fill: return &static_cast<const Image*>(r.target)->fillAmount;
+    case TweenKind::ImageColor: return &static_cast<const Image*>(r.target)->color;
+    case TweenKind::SpriteColor: return &static_cast<const SpriteRenderer*>(r.target)->color;
+    case TweenKind::TextColor: return &static_cast<const Text*>(r.target)->color;
+    case TweenKind::AnchoredPosition: return &static_cast<const RectTransform*>(r.target)->anchoredPosition;
+    default: return r.target;
+    }
+}
 
 GameObject& targetObject(const TweenRecord& r, Object& target) {
     if (r.flags & detail::kOnComponent) return static_cast<Behaviour&>(target).gameObject();
@@ -371,6 +388,13 @@ void Tweens::tweenPhase(float /*dt*/) {
     std::size_t kept = 0;
     // Tweens made by callbacks are appended during the loop and get their first step in it.
     for (std::size_t i = 0; i < active_.size(); ++i) {
+        // The records are read in order but their targets lie all over the heap: asking early for
+        // the record and the target of tweens further on hides most of the wait for memory. Only
+        // while every target is known to be alive, as the target's own type is read.
+        if (!check && i + 2 * kPrefetchAhead < active_.size()) {
+            __builtin_prefetch(&pool_.hot(active_[i + 2 * kPrefetchAhead]));
+            __builtin_prefetch(writtenField(pool_.hot(active_[i + kPrefetchAhead])), 1);
+        }
         const std::uint32_t slot = active_[i];
         TweenRecord& r = pool_.hot(slot);
         if (check && live(r) && !table.resolve(pool_.cold(slot).target)) {
