@@ -2,6 +2,8 @@
 
 #include "render/RenderError.h"
 
+#include "platform/services/SdlLibrary.h"
+
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -23,10 +25,10 @@ namespace {
 class SdlVideo {
 public:
     SdlVideo() {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-            throw NoDisplayError(std::string("cannot open a display (is DISPLAY set, or Xvfb running?): ") + SDL_GetError());
+        if (px::sdl().InitSubSystem(SDL_INIT_VIDEO) != 0)
+            throw NoDisplayError(std::string("cannot open a display (is DISPLAY set, or Xvfb running?): ") + px::sdl().GetError());
     }
-    ~SdlVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+    ~SdlVideo() { px::sdl().QuitSubSystem(SDL_INIT_VIDEO); }
     SdlVideo(const SdlVideo&) = delete;
     SdlVideo& operator=(const SdlVideo&) = delete;
 };
@@ -58,15 +60,15 @@ int chooseVideoDriver(const WindowOptions& options) {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     bool noDisplay = (!x || !*x) && (!wayland || !*wayland);
     if (options.allowOffscreenDriver && noDisplay && !std::getenv("SDL_VIDEODRIVER"))
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        px::sdl().SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     return 0;
 }
 
 struct WindowDeleter {
-    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+    void operator()(SDL_Window* w) const { px::sdl().DestroyWindow(w); }
 };
 struct ContextDeleter {
-    void operator()(void* c) const { SDL_GL_DeleteContext(c); }
+    void operator()(void* c) const { px::sdl().GL_DeleteContext(c); }
 };
 
 }  // namespace
@@ -81,14 +83,14 @@ struct Window::Impl {
 
     Vec2 fromWindow(float x, float y) const {
         int w = 1, h = 1, dw = 1, dh = 1;
-        SDL_GetWindowSize(window.get(), &w, &h);
-        SDL_GL_GetDrawableSize(window.get(), &dw, &dh);
+        px::sdl().GetWindowSize(window.get(), &w, &h);
+        px::sdl().GL_GetDrawableSize(window.get(), &dw, &dh);
         float sx = static_cast<float>(dw) / w, sy = static_cast<float>(dh) / h;
         return {x * sx, (static_cast<float>(h) - y) * sy};
     }
     Vec2 fromTouch(float nx, float ny) const {
         int dw = 1, dh = 1;
-        SDL_GL_GetDrawableSize(window.get(), &dw, &dh);
+        px::sdl().GL_GetDrawableSize(window.get(), &dw, &dh);
         return {nx * dw, (1.0f - ny) * dh};
     }
     int fingerSlot(SDL_FingerID id, bool claim) {
@@ -105,36 +107,36 @@ struct Window::Impl {
 };
 
 Window::Window(const WindowOptions& options) : impl_((chooseVideoDriver(options), std::make_unique<Impl>())) {
-    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    std::string driver = px::sdl().GetCurrentVideoDriver() ? px::sdl().GetCurrentVideoDriver() : "";
     if (!options.allowOffscreenDriver && (driver == "offscreen" || driver == "dummy"))
         throw NoDisplayError("cannot open a display (is DISPLAY set, or Xvfb running?): SDL found only its " + driver +
                              " video driver");
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, options.msaaSamples > 0 ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, options.msaaSamples);
+    px::sdl().GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    px::sdl().GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    px::sdl().GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    px::sdl().GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    px::sdl().GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    px::sdl().GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, options.msaaSamples > 0 ? 1 : 0);
+    px::sdl().GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, options.msaaSamples);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* w = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+    SDL_Window* w = px::sdl().CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                      options.height, flags);
     if (!w && options.msaaSamples > 0) {
         // Some displays offer no multisampled visual; a plain one still works.
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-        w = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+        px::sdl().GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+        px::sdl().GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+        w = px::sdl().CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                              options.height, flags);
     }
-    if (!w) throw RenderError(std::string("cannot create the window: ") + SDL_GetError());
+    if (!w) throw RenderError(std::string("cannot create the window: ") + px::sdl().GetError());
     impl_->window.reset(w);
 
-    SDL_GLContext context = SDL_GL_CreateContext(w);
-    if (!context) throw RenderError(std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError());
+    SDL_GLContext context = px::sdl().GL_CreateContext(w);
+    if (!context) throw RenderError(std::string("cannot create an OpenGL 3.3 core context: ") + px::sdl().GetError());
     impl_->context.reset(context);
     pinGlDriverLibraries();
     if (epoxy_gl_version() < 33)
@@ -142,9 +144,9 @@ Window::Window(const WindowOptions& options) : impl_((chooseVideoDriver(options)
                           std::to_string(epoxy_gl_version() % 10) + "; the game needs 3.3");
     // Adaptive vsync first, then plain vsync; hidden windows for screenshots need neither.
     if (options.vsync && !options.hidden) {
-        if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+        if (px::sdl().GL_SetSwapInterval(-1) != 0) px::sdl().GL_SetSwapInterval(1);
     } else {
-        SDL_GL_SetSwapInterval(0);
+        px::sdl().GL_SetSwapInterval(0);
     }
 }
 
@@ -152,7 +154,7 @@ Window::~Window() = default;
 
 PixelSize Window::drawableSize() const {
     PixelSize s;
-    SDL_GL_GetDrawableSize(impl_->window.get(), &s.width, &s.height);
+    px::sdl().GL_GetDrawableSize(impl_->window.get(), &s.width, &s.height);
     return s;
 }
 
@@ -160,7 +162,7 @@ std::vector<WindowEvent> Window::poll() {
     std::vector<WindowEvent> out;
     SDL_Event e;
     using K = WindowEvent::Kind;
-    while (SDL_PollEvent(&e)) {
+    while (px::sdl().PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: out.push_back({K::Quit, {}, 0}); break;
             case SDL_KEYDOWN:
@@ -212,21 +214,21 @@ std::vector<WindowEvent> Window::poll() {
     return out;
 }
 
-void Window::swap() { SDL_GL_SwapWindow(impl_->window.get()); }
+void Window::swap() { px::sdl().GL_SwapWindow(impl_->window.get()); }
 
-bool Window::vsyncActive() const { return SDL_GL_GetSwapInterval() != 0; }
+bool Window::vsyncActive() const { return px::sdl().GL_GetSwapInterval() != 0; }
 
 int Window::refreshRate() const {
     SDL_DisplayMode mode;
-    int display = SDL_GetWindowDisplayIndex(impl_->window.get());
-    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+    int display = px::sdl().GetWindowDisplayIndex(impl_->window.get());
+    if (display >= 0 && px::sdl().GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
     return 60;
 }
 
 std::string Window::glDescription() const {
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* driver = px::sdl().GetCurrentVideoDriver();
     return std::string(renderer ? renderer : "?") + " / " + (version ? version : "?") + " (" + (driver ? driver : "?") + ")";
 }
 

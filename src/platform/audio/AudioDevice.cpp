@@ -3,16 +3,46 @@
 #include "platform/audio/SoundBank.h"
 #include "platform/audio/Wav.h"
 #include "platform/services/Log.h"
+#include "platform/services/SdlLibrary.h"
+#include "platform/services/SharedLibrary.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 namespace px {
 
 namespace {
+
+// SDL_mixer's functions, from the library opened along with the sound device.
+struct MixerLibrary {
+    SharedLibrary library{"libSDL2_mixer-2.0.so.0"};
+#define PX_MIX_FUNCTION(name) decltype(&Mix_##name) name = library.function<decltype(&Mix_##name)>("Mix_" #name)
+    PX_MIX_FUNCTION(OpenAudio);
+    PX_MIX_FUNCTION(QuerySpec);
+    PX_MIX_FUNCTION(AllocateChannels);
+    PX_MIX_FUNCTION(ReserveChannels);
+    PX_MIX_FUNCTION(SetPostMix);
+    PX_MIX_FUNCTION(HaltChannel);
+    PX_MIX_FUNCTION(CloseAudio);
+    PX_MIX_FUNCTION(FreeChunk);
+    PX_MIX_FUNCTION(LoadWAV_RW);
+    PX_MIX_FUNCTION(Playing);
+    PX_MIX_FUNCTION(Volume);
+    PX_MIX_FUNCTION(PlayChannel);
+    PX_MIX_FUNCTION(Pause);
+    PX_MIX_FUNCTION(Resume);
+    PX_MIX_FUNCTION(MasterVolume);
+#undef PX_MIX_FUNCTION
+};
+
+const MixerLibrary& mixer() {
+    static const MixerLibrary library;
+    return library;
+}
 
 constexpr int kRate = 44100;
 // About 23 ms a buffer: short enough that a tap and its sound feel like one thing.
@@ -40,36 +70,43 @@ std::vector<std::int16_t> resampled(const std::vector<float>& in, float pitch) {
 
 }  // namespace
 
-void AudioDevice::ChunkFree::operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
+void AudioDevice::ChunkFree::operator()(Mix_Chunk* c) const { mixer().FreeChunk(c); }
 
 std::unique_ptr<AudioDevice> AudioDevice::open(std::string* why) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        *why = SDL_GetError();
+    try {
+        sdl();  // SDL2 and SDL_mixer, loaded now that a device is wanted
+        mixer();
+    } catch (const std::exception& e) {
+        *why = e.what();
         return nullptr;
     }
-    if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
-        *why = Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (sdl().InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        *why = sdl().GetError();
+        return nullptr;
+    }
+    if (mixer().OpenAudio(kRate, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
+        *why = sdl().GetError();
+        sdl().QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     std::unique_ptr<AudioDevice> d(new AudioDevice);
     Uint16 format = 0;
-    Mix_QuerySpec(&d->frequency_, &format, &d->outputs_);
-    Mix_AllocateChannels(kChannels);
-    Mix_ReserveChannels(1);  // the music's, out of reach of the effects
+    mixer().QuerySpec(&d->frequency_, &format, &d->outputs_);
+    mixer().AllocateChannels(kChannels);
+    mixer().ReserveChannels(1);  // the music's, out of reach of the effects
     d->owner_.fill(-1);
     for (const SoundInfo& s : soundCatalogue()) d->samples_.push_back(renderSound(s));
     d->chunks_.resize(d->samples_.size());
-    Mix_SetPostMix(&AudioDevice::measure, d.get());
+    mixer().SetPostMix(&AudioDevice::measure, d.get());
     return d;
 }
 
 AudioDevice::~AudioDevice() {
-    Mix_SetPostMix(nullptr, nullptr);
-    Mix_HaltChannel(-1);
+    mixer().SetPostMix(nullptr, nullptr);
+    mixer().HaltChannel(-1);
     chunks_.clear();
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    mixer().CloseAudio();
+    sdl().QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 Mix_Chunk* AudioDevice::chunk(size_t sound, float pitch) {
@@ -78,9 +115,9 @@ Mix_Chunk* AudioDevice::chunk(size_t sound, float pitch) {
     if (auto it = copies.find(step); it != copies.end()) return it->second.get();
     const float rounded = std::exp2(static_cast<float>(step) / kPitchStepsPerOctave);
     const std::string wav = wavBytes(resampled(samples_[sound], rounded), synth::kSampleRate);
-    Mix_Chunk* c = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    Mix_Chunk* c = mixer().LoadWAV_RW(sdl().RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
     if (!c) {
-        log().error("audio: cannot hand the sound '{}' to the mixer: {}", soundCatalogue()[sound].name, Mix_GetError());
+        log().error("audio: cannot hand the sound '{}' to the mixer: {}", soundCatalogue()[sound].name, sdl().GetError());
         return nullptr;
     }
     copies.emplace(step, Chunk(c));
@@ -93,7 +130,7 @@ void AudioDevice::start(const SoundInfo& sound, float volume, float pitch) {
     if (!c) return;
     int own = 0, oldestOwn = -1, free = -1, oldest = -1;
     for (int ch = kMusicChannel + 1; ch < kChannels; ++ch) {
-        if (!Mix_Playing(ch)) {
+        if (!mixer().Playing(ch)) {
             if (free < 0) free = ch;
             continue;
         }
@@ -105,43 +142,43 @@ void AudioDevice::start(const SoundInfo& sound, float volume, float pitch) {
     }
     // At its limit a sound cuts its own oldest voice; with every channel busy the oldest voice of all goes.
     const int ch = own >= sound.maxVoices ? oldestOwn : free >= 0 ? free : oldest;
-    Mix_HaltChannel(ch);
-    Mix_Volume(ch, mixerVolume(volume * sound.volume));
-    Mix_PlayChannel(ch, c, 0);
+    mixer().HaltChannel(ch);
+    mixer().Volume(ch, mixerVolume(volume * sound.volume));
+    mixer().PlayChannel(ch, c, 0);
     owner_[ch] = static_cast<int>(index);
     startedAt_[ch] = ++starts_;
 }
 
 void AudioDevice::loopMusic(const SoundInfo* sound) {
     if (!sound) {
-        Mix_HaltChannel(kMusicChannel);
+        mixer().HaltChannel(kMusicChannel);
         musicSound_ = -1;
         return;
     }
     const int index = static_cast<int>(indexOf(*sound));
-    if (index == musicSound_ && Mix_Playing(kMusicChannel)) return;
+    if (index == musicSound_ && mixer().Playing(kMusicChannel)) return;
     Mix_Chunk* c = chunk(static_cast<size_t>(index), 1);
     if (!c) return;
-    Mix_Volume(kMusicChannel, mixerVolume(sound->volume));
-    Mix_PlayChannel(kMusicChannel, c, -1);
-    if (muted_) Mix_Pause(kMusicChannel);
+    mixer().Volume(kMusicChannel, mixerVolume(sound->volume));
+    mixer().PlayChannel(kMusicChannel, c, -1);
+    if (muted_) mixer().Pause(kMusicChannel);
     musicSound_ = index;
 }
 
-void AudioDevice::setMasterVolume(float volume) { Mix_MasterVolume(mixerVolume(volume)); }
+void AudioDevice::setMasterVolume(float volume) { mixer().MasterVolume(mixerVolume(volume)); }
 
 void AudioDevice::setMuted(bool muted) {
     muted_ = muted;
     if (!muted) {
-        Mix_Resume(kMusicChannel);
+        mixer().Resume(kMusicChannel);
         return;
     }
-    for (int ch = kMusicChannel + 1; ch < kChannels; ++ch) Mix_HaltChannel(ch);
-    Mix_Pause(kMusicChannel);
+    for (int ch = kMusicChannel + 1; ch < kChannels; ++ch) mixer().HaltChannel(ch);
+    mixer().Pause(kMusicChannel);
 }
 
 std::string AudioDevice::description() const {
-    const char* driver = SDL_GetCurrentAudioDriver();
+    const char* driver = sdl().GetCurrentAudioDriver();
     return fmt::format("{} driver, {} Hz, {} channels", driver ? driver : "unknown", frequency_, outputs_);
 }
 
