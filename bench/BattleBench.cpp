@@ -13,19 +13,16 @@
 // "enemies_left" and "army_left" what stands of both at the end.
 #include "game/level/GameManager.h"
 #include "game/level/UserData.h"
-#include "platform/content/Resources.h"
 #include "platform/content/Template.h"
 #include "platform/core/Input.h"
 #include "platform/core/Scene.h"
 #include "platform/engine/Engine.h"
-#include "platform/services/Log.h"
-#include "platform/services/Storage.h"
+#include "support/Level.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -49,15 +46,7 @@ void place(phalanx::GameManager& gm, const char* templatePath, px::Vec3 at) {
 
 // Level 20 from a fresh data folder with the formation standing, copies times over; returns the units.
 int setUpBattle(benchmark::State& state, int copies) {
-    const auto dir = std::filesystem::temp_directory_path() / "phalanx-bench-battle";
-    std::filesystem::remove_all(dir);
-    px::storage().setDataDir(dir.string());
-    px::log().setConsole(false);
-    std::string error;
-    if (!px::scene().load(px::resources().file("scenes/level"), &error)) {
-        state.SkipWithError(error.c_str());
-        return 0;
-    }
+    if (!bench::loadLevel(state, "battle")) return 0;
     phalanx::GameManager& gm = *px::scene().findObjectOfType<phalanx::GameManager>();
     gm.userData->level = 20;
     gm.userData->appMetricaLevel = 20;

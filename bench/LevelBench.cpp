@@ -8,40 +8,22 @@
 // "Time" is the engine's time per frame (game code included), "x_real_time" how many times faster than
 // real time that runs, "allocs_per_frame" the heap allocations per frame. A steady-state frame must
 // allocate nothing: a benchmark that counts any fails the binary (support/BenchMain.h).
-#include "platform/content/Resources.h"
 #include "platform/core/Input.h"
 #include "platform/core/Scene.h"
 #include "platform/engine/Engine.h"
-#include "platform/services/Log.h"
-#include "platform/services/Storage.h"
 #include "support/Allocations.h"
 #include "support/BenchMain.h"
+#include "support/Level.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
 constexpr int kWarmUpFrames = 20 * 60;
-
-// A fresh data folder and the level scene, loaded as the headless runner loads it.
-bool loadLevel(benchmark::State& state) {
-    static int run = 0;
-    const auto dir = std::filesystem::temp_directory_path() / ("phalanx-bench-" + std::to_string(++run));
-    std::filesystem::remove_all(dir);
-    px::storage().setDataDir(dir.string());
-    px::log().setConsole(false);
-    std::string error;
-    if (!px::scene().load(px::resources().file("scenes/level"), &error)) {
-        state.SkipWithError(error.c_str());
-        return false;
-    }
-    return true;
-}
 
 // The finger on the joystick panel, pulled towards a heading that turns a full circle every 8 s.
 class Finger {
@@ -67,7 +49,7 @@ void reportFrames(benchmark::State& state, const char* name, long long allocs) {
 }
 
 void BM_LevelIdle(benchmark::State& state) {
-    if (!loadLevel(state)) return;
+    if (!bench::loadLevel(state, "level")) return;
     for (int i = 0; i < kWarmUpFrames; ++i) px::engine().frame(kFrame);
     const long long before = bench::allocations();
     for (auto _ : state) px::engine().frame(kFrame);
@@ -77,7 +59,7 @@ void BM_LevelIdle(benchmark::State& state) {
 BENCHMARK(BM_LevelIdle)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 void BM_LevelPlaying(benchmark::State& state) {
-    if (!loadLevel(state)) return;
+    if (!bench::loadLevel(state, "level")) return;
     Finger finger;
     long long frame = 0;
     finger.press();
