@@ -9,6 +9,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/engine/EngineComponents.h"
+#include "platform/nav/Navigation.h"
 #include "platform/services/Log.h"
 #include "platform/services/Storage.h"
 
@@ -32,6 +33,8 @@ bool Session::start(const Options& options) {
     options_ = options;
     if (!options.dataDir.empty()) px::storage().setDataDir(options.dataDir);
     px::log().openFile(px::storage().dataDir());
+    // The level's navigation mesh is kept in the data folder: a start with the same level reads it back.
+    px::navigation().setCacheFile(px::storage().path("navmesh.cache"));
     px::audio().useSettings(px::storage().path(kSettingsFile));
     if (options.mute) px::audio().setMuted(true);
     px::audio().loopMusic("Theme");

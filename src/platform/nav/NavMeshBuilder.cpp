@@ -56,10 +56,10 @@ void addBox(Soup& soup, const NavBox& box, float minUp) {
 
 }  // namespace
 
-NavMeshPtr buildNavMesh(const std::vector<NavBox>& boxes, const NavBuildSettings& s, std::string& error) {
+bool buildNavMeshData(const std::vector<NavBox>& boxes, const NavBuildSettings& s, NavMeshData& out, std::string& error) {
     if (std::none_of(boxes.begin(), boxes.end(), [](const NavBox& b) { return b.walkable; })) {
         error = "no walkable navigation geometry";
-        return nullptr;
+        return false;
     }
     Soup soup;
     const float minUp = std::cos(s.agentMaxSlope * kDeg2Rad);
@@ -87,7 +87,7 @@ NavMeshPtr buildNavMesh(const std::vector<NavBox>& boxes, const NavBuildSettings
     rcContext ctx(false);
     auto fail = [&](const char* step) {
         error = std::string("Recast could not ") + step;
-        return nullptr;
+        return false;
     };
     Heightfield solid(rcAllocHeightfield());
     if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
@@ -117,7 +117,7 @@ NavMeshPtr buildNavMesh(const std::vector<NavBox>& boxes, const NavBuildSettings
         return fail("build the detail mesh");
     if (mesh->npolys == 0) {
         error = "the walkable area is too small for the agents";
-        return nullptr;
+        return false;
     }
     for (int i = 0; i < mesh->npolys; ++i) mesh->flags[i] = mesh->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
 
@@ -145,12 +145,33 @@ NavMeshPtr buildNavMesh(const std::vector<NavBox>& boxes, const NavBuildSettings
     unsigned char* data = nullptr;
     int size = 0;
     if (!dtCreateNavMeshData(&params, &data, &size)) return fail("pack the navigation mesh");
+    out.assign(data, data + size);
+    dtFree(data);
+    return true;
+}
+
+NavMeshPtr loadNavMesh(const NavMeshData& data, std::string& error) {
+    // Detour keeps the tile's bytes and frees them with the mesh, so they go into memory of its own.
+    auto* copy = static_cast<unsigned char*>(dtAlloc(data.size(), DT_ALLOC_PERM));
     NavMeshPtr nav(dtAllocNavMesh());
-    if (!nav || dtStatusFailed(nav->init(data, size, DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        return fail("load the navigation mesh");
+    if (!copy || !nav) {
+        dtFree(copy);
+        error = "out of memory for the navigation mesh";
+        return nullptr;
+    }
+    std::copy(data.begin(), data.end(), copy);
+    if (dtStatusFailed(nav->init(copy, static_cast<int>(data.size()), DT_TILE_FREE_DATA))) {
+        dtFree(copy);
+        error = "Detour could not load the navigation mesh";
+        return nullptr;
     }
     return nav;
+}
+
+NavMeshPtr buildNavMesh(const std::vector<NavBox>& boxes, const NavBuildSettings& settings, std::string& error) {
+    NavMeshData data;
+    if (!buildNavMeshData(boxes, settings, data, error)) return nullptr;
+    return loadNavMesh(data, error);
 }
 
 }  // namespace px

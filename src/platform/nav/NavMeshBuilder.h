@@ -29,12 +29,23 @@ struct NavBuildSettings {
     float agentMaxSlope = 45;   // degrees
 };
 
+// Raise this when buildNavMeshData makes a different mesh from the same boxes and settings, so that
+// meshes kept from an earlier build of the game are built again.
+constexpr int kNavBuildVersion = 1;
+
 struct NavMeshDeleter {
     void operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
 };
 using NavMeshPtr = std::unique_ptr<dtNavMesh, NavMeshDeleter>;
 
-// The mesh, or null with the reason in error (no walkable box, a Recast step failed).
+// Detour's packed mesh: one tile, as dtCreateNavMeshData makes it and dtNavMesh::init reads it.
+using NavMeshData = std::vector<unsigned char>;
+
+// Builds the packed mesh into `out`; false with the reason in error (no walkable box, a Recast step failed).
+bool buildNavMeshData(const std::vector<NavBox>& boxes, const NavBuildSettings& settings, NavMeshData& out, std::string& error);
+// A mesh over packed data that is known to be sound (built, or checked by the cache); null with the reason in error.
+NavMeshPtr loadNavMesh(const NavMeshData& data, std::string& error);
+// buildNavMeshData, then loadNavMesh.
 NavMeshPtr buildNavMesh(const std::vector<NavBox>& boxes, const NavBuildSettings& settings, std::string& error);
 
 }  // namespace px

@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavMeshBuilder.h"
+#include "platform/nav/NavMeshCache.h"
 #include "platform/nav/NavMeshSource.h"
 #include "platform/services/Log.h"
 
@@ -82,6 +83,19 @@ struct Navigation::Impl {
     std::vector<NavMeshSource*> sources;  // in the order they were switched on
     std::vector<NavAgent*> agents;        // by id
     bool dirty = false;
+    std::string cacheFile;
+
+    // The packed mesh for these boxes: read from the cache file when it holds them, else built (and
+    // then kept there when asked to).
+    bool meshData(const std::vector<NavBox>& boxes, bool useCache, NavMeshData& data, std::string& error) {
+        if (!useCache || cacheFile.empty()) return buildNavMeshData(boxes, settings, data, error);
+        const NavMeshCache cache(cacheFile);
+        const std::uint64_t key = navMeshKey(boxes, settings);
+        if (cache.load(key, data)) return true;
+        if (!buildNavMeshData(boxes, settings, data, error)) return false;
+        cache.store(key, data);
+        return true;
+    }
 
     void makeCrowd() {
         crowd.reset(dtAllocCrowd());
@@ -215,7 +229,11 @@ NavBuildSettings& Navigation::settings() { return impl_->settings; }
 
 bool Navigation::hasNavMesh() const { return impl_->mesh != nullptr; }
 
-bool Navigation::rebuild() {
+void Navigation::setCacheFile(std::string file) { impl_->cacheFile = std::move(file); }
+
+bool Navigation::rebuild() { return rebuild(false); }
+
+bool Navigation::rebuild(bool useCache) {
     Impl& m = *impl_;
     m.dirty = false;
     std::vector<NavBox> boxes;
@@ -231,7 +249,9 @@ bool Navigation::rebuild() {
     m.query.reset();
     for (NavAgent* a : m.agents) a->slot_ = -1;
     std::string error;
-    m.mesh = buildNavMesh(boxes, m.settings, error);
+    NavMeshData data;
+    m.mesh.reset();
+    if (m.meshData(boxes, useCache, data, error)) m.mesh = loadNavMesh(data, error);
     if (!m.mesh) {
         log().error("Navigation: no navigation mesh for {}: {}", scene().file().empty() ? "the scene" : scene().file(), error);
         return false;
@@ -424,6 +444,9 @@ void Navigation::sceneCleared() {
     m.settings = NavBuildSettings{};
 }
 
-void Navigation::sceneLoaded() { ensureReady(); }
+void Navigation::sceneLoaded() {
+    if (impl_->dirty) rebuild(true);
+    impl_->fillCrowd();
+}
 
 }  // namespace px

@@ -5,6 +5,7 @@
 #include "platform/core/Scene.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace px {
@@ -22,6 +23,10 @@ public:
 
     // Grid resolution and the agent size the mesh is made for; a change takes effect at rebuild().
     NavBuildSettings& settings();
+
+    // Where the mesh built when a scene loads is kept for the next start (the app's data folder); empty,
+    // as in a new engine, keeps nothing. A later build (a source switched on or off) is not kept.
+    void setCacheFile(std::string file);
 
     // Builds the mesh now from the switched-on sources and puts every switched-on agent back on it where
     // its object stands, with its destination planned again. False (with an error line) when nothing
@@ -54,6 +59,8 @@ public:
     void ensureReady();
 
 private:
+    bool rebuild(bool useCache);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

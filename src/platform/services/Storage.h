@@ -1,6 +1,6 @@
 #pragma once
 // The persistent data folder: --data-dir, else $PHALANX_DATA_DIR, else $XDG_DATA_HOME/phalanx,
-// else ~/.local/share/phalanx. The save file, the analytics queue and the log live there.
+// else ~/.local/share/phalanx. The save file, the analytics queue, the log and the kept navigation mesh live there.
 #include <string>
 
 namespace px {
