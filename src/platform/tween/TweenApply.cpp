@@ -40,22 +40,22 @@ Vec3 lookEuler(Vec3 from, Vec3 position, Vec3 point, Axis axis) {
 
 }  // namespace
 
-bool startTween(TweenRecord& r, const TweenExtras& extras, Object& target, const char*& problem) {
+bool startTween(TweenRecord& r, const TweenExtras& extras, const char*& problem) {
     switch (r.kind) {
     case TweenKind::Position:
-    case TweenKind::Jump: store(r.from, static_cast<GameObject&>(target).transform().position()); break;
-    case TweenKind::LocalPosition: store(r.from, static_cast<GameObject&>(target).transform().localPosition()); break;
-    case TweenKind::Scale: store(r.from, static_cast<GameObject&>(target).transform().localScale()); break;
+    case TweenKind::Jump: store(r.from, transformOf(r).position()); break;
+    case TweenKind::LocalPosition: store(r.from, transformOf(r).localPosition()); break;
+    case TweenKind::Scale: store(r.from, transformOf(r).localScale()); break;
     case TweenKind::Rotation:
-        store(r.from, static_cast<GameObject&>(target).transform().eulerAngles());
+        store(r.from, transformOf(r).eulerAngles());
         settleTurn(r, extras.rotateMode);
         break;
     case TweenKind::LocalRotation:
-        store(r.from, static_cast<GameObject&>(target).transform().localEulerAngles());
+        store(r.from, transformOf(r).localEulerAngles());
         settleTurn(r, extras.rotateMode);
         break;
     case TweenKind::LookAt: {
-        const Transform& t = static_cast<GameObject&>(target).transform();
+        const Transform& t = transformOf(r);
         Vec3 from = t.eulerAngles();
         store(r.from, from);
         store(r.to, lookEuler(from, t.position(), Vec3{r.to[0], r.to[1], r.to[2]}, extras.axis));
@@ -63,7 +63,7 @@ bool startTween(TweenRecord& r, const TweenExtras& extras, Object& target, const
         break;
     }
     case TweenKind::MaterialColor: {
-        auto& materials = static_cast<MeshRenderer&>(target).materials;
+        auto& materials = static_cast<MeshRenderer*>(r.field)->materials;
         if (extras.materialIndex < 0 || static_cast<std::size_t>(extras.materialIndex) >= materials.size()) {
             problem = "material index out of range";
             return false;
@@ -73,10 +73,10 @@ bool startTween(TweenRecord& r, const TweenExtras& extras, Object& target, const
     }
     case TweenKind::SpriteColor:
     case TweenKind::ImageColor:
-    case TweenKind::TextColor: store(r.from, *colorOf(r.kind, target)); break;
-    case TweenKind::Fill: r.from[0] = static_cast<Image&>(target).fillAmount; break;
+    case TweenKind::TextColor: store(r.from, *static_cast<const Color*>(r.field)); break;
+    case TweenKind::Fill: r.from[0] = *static_cast<const float*>(r.field); break;
     case TweenKind::AnchoredPosition: {
-        Vec2 p = static_cast<RectTransform&>(target).anchoredPosition;
+        const Vec2 p = *static_cast<const Vec2*>(r.field);
         r.from[0] = p.x;
         r.from[1] = p.y;
         break;

@@ -44,6 +44,8 @@ enum class TweenStatus : std::uint8_t {
     Free,     // in the pool's free list
     Waiting,  // made or restarted, start values not yet read (the delay may still run)
     Playing,  // start values read; changing its target
+    Gliding,  // playing, and steppable without the full clock: one cycle of some length, no update
+              // callback, its ease at the default shape (see settle())
     Dead,     // completed, killed or target gone; its slot is freed during the next tween phase
 };
 
@@ -60,9 +62,11 @@ inline constexpr int kMaxLoops = 32767;
 
 // What the per-step loop reads: one cache line per tween.
 struct alignas(64) TweenRecord {
-    // The component written to, or the object for moves, turns and scale. Resolved when the tween is
-    // made and looked up again (through TweenExtras::target) only after a handle has been released.
-    Object* target = nullptr;
+    // Where the tween writes, found when it is made: the object's transform for moves, turns and
+    // scale, the mesh renderer for a material colour, else the field itself (a colour, the fill
+    // amount, the anchored position). It lies inside the target, whose life the phase checks (through
+    // TweenExtras::target) only after a handle has been released.
+    void* field = nullptr;
     double begin = 0;          // game time at which the first cycle starts: made or restarted, plus the delay
     double rate = 0;           // cycles per second, 1 / duration; 0 for a zero-length tween
     float from[4] = {};        // Jump: from[3] is the height of each hop
@@ -95,10 +99,21 @@ struct TweenExtras {
     TweenCallback complete;
 };
 
+inline bool playing(const TweenRecord& r) { return r.status == TweenStatus::Playing || r.status == TweenStatus::Gliding; }
+inline bool live(const TweenRecord& r) { return r.status == TweenStatus::Waiting || playing(r); }
+
+// Marks a playing tween as Gliding when its options let the phase step it without the full clock,
+// else as Playing; called when it starts and whenever its options change.
+inline void settle(TweenRecord& r) {
+    if (!playing(r)) return;
+    const bool glides = r.loops == 1 && r.rate > 0 && !(r.flags & (kHasUpdate | kShaped));
+    r.status = glides ? TweenStatus::Gliding : TweenStatus::Playing;
+}
+
 // Reads the target's current value into from[] and settles to[] (rotation modes, the look-at
 // direction). False when the target cannot take the tween (a material index out of range), with the
-// reason in `problem`. `target` is the object or the component, as the record's flags say.
-bool startTween(TweenRecord& r, const TweenExtras& extras, Object& target, const char*& problem);
+// reason in `problem`.
+bool startTween(TweenRecord& r, const TweenExtras& extras, const char*& problem);
 
 }  // namespace detail
 }  // namespace px

@@ -2,11 +2,9 @@
 // Writing a tween's value into its target, per kind of tween. Internal to src/platform/tween; inline
 // because the tween phase calls it for every running tween in every frame, and with the kind's switch
 // in view the compiler keeps the common step free of calls.
-#include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/gfx/MeshRenderer.h"
 #include "platform/tween/TweenRecord.h"
-#include "platform/ui/Widgets.h"
 
 #include <cstddef>
 
@@ -27,44 +25,35 @@ inline void blendInto(const TweenRecord& r, float blend, Color& c) {
     if (r.channels & kChannelW) c.a = blendValue(r.from[3], r.to[3], blend);
 }
 
-inline Color* colorOf(TweenKind kind, Object& component) {
-    switch (kind) {
-    case TweenKind::SpriteColor: return &static_cast<SpriteRenderer&>(component).color;
-    case TweenKind::ImageColor: return &static_cast<Image&>(component).color;
-    case TweenKind::TextColor: return &static_cast<Text&>(component).color;
-    default: return nullptr;
-    }
-}
+inline Transform& transformOf(const TweenRecord& r) { return *static_cast<Transform*>(r.field); }
 
 // Writes the value for a moment of the tween into the target: `time` is the time fraction within the
 // cycle (TweenSample::time) and `blend` the eased progress (blendOf), 0 at the start value and 1 at
 // the end value.
-[[gnu::always_inline]] inline void applyTween(const TweenRecord& r, float time, float blend, Object& target, int materialIndex) {
+[[gnu::always_inline]] inline void applyTween(const TweenRecord& r, float time, float blend, int materialIndex) {
     switch (r.kind) {
     case TweenKind::Position: {
-        Transform& t = static_cast<GameObject&>(target).transform();
+        Transform& t = transformOf(r);
         t.setPosition(blended(r, blend, r.channels == kChannelsXYZ ? Vec3{} : t.position()));
         break;
     }
     case TweenKind::LocalPosition: {
-        Transform& t = static_cast<GameObject&>(target).transform();
+        Transform& t = transformOf(r);
         t.setLocalPosition(blended(r, blend, r.channels == kChannelsXYZ ? Vec3{} : t.localPosition()));
         break;
     }
     case TweenKind::Jump: {
         Vec3 p = blended(r, blend, Vec3{});
         p.y += jumpHeight(time, r.from[3], static_cast<int>(r.to[3]));
-        static_cast<GameObject&>(target).transform().setPosition(p);
+        transformOf(r).setPosition(p);
         break;
     }
     case TweenKind::Rotation:
-    case TweenKind::LookAt: static_cast<GameObject&>(target).transform().setEulerAngles(blended(r, blend, Vec3{})); break;
-    case TweenKind::LocalRotation:
-        static_cast<GameObject&>(target).transform().setLocalEulerAngles(blended(r, blend, Vec3{}));
-        break;
-    case TweenKind::Scale: static_cast<GameObject&>(target).transform().setLocalScale(blended(r, blend, Vec3{})); break;
+    case TweenKind::LookAt: transformOf(r).setEulerAngles(blended(r, blend, Vec3{})); break;
+    case TweenKind::LocalRotation: transformOf(r).setLocalEulerAngles(blended(r, blend, Vec3{})); break;
+    case TweenKind::Scale: transformOf(r).setLocalScale(blended(r, blend, Vec3{})); break;
     case TweenKind::MaterialColor: {
-        auto& materials = static_cast<MeshRenderer&>(target).materials;
+        auto& materials = static_cast<MeshRenderer*>(r.field)->materials;
         // The list may have shrunk since the tween started; then there is nothing left to colour.
         if (materialIndex >= 0 && static_cast<std::size_t>(materialIndex) < materials.size())
             blendInto(r, blend, materials[static_cast<std::size_t>(materialIndex)]);
@@ -72,12 +61,12 @@ inline Color* colorOf(TweenKind kind, Object& component) {
     }
     case TweenKind::SpriteColor:
     case TweenKind::ImageColor:
-    case TweenKind::TextColor: blendInto(r, blend, *colorOf(r.kind, target)); break;
-    case TweenKind::Fill: static_cast<Image&>(target).fillAmount = blendValue(r.from[0], r.to[0], blend); break;
+    case TweenKind::TextColor: blendInto(r, blend, *static_cast<Color*>(r.field)); break;
+    case TweenKind::Fill: *static_cast<float*>(r.field) = blendValue(r.from[0], r.to[0], blend); break;
     case TweenKind::AnchoredPosition: {
-        auto& rect = static_cast<RectTransform&>(target);
-        Vec3 p = blended(r, blend, Vec3{rect.anchoredPosition.x, rect.anchoredPosition.y, 0});
-        rect.anchoredPosition = {p.x, p.y};
+        auto& anchored = *static_cast<Vec2*>(r.field);
+        Vec3 p = blended(r, blend, Vec3{anchored.x, anchored.y, 0});
+        anchored = {p.x, p.y};
         break;
     }
     }

@@ -19,28 +19,10 @@ using detail::TweenStatus;
 
 namespace {
 
-bool live(const TweenRecord& r) { return r.status == TweenStatus::Waiting || r.status == TweenStatus::Playing; }
+using detail::live;
 
 // How many tweens ahead the phase asks for records and targets.
 constexpr std::size_t kPrefetchAhead = 8;
-
-// Where in its target a tween writes, for asking the memory for it early; the object itself for the
-// kinds that write through the transform.
-const void* writtenField(const TweenRecord& r) {
-    switch (r.kind) {
-    case TweenKind::Fill: return &static_cast<const Image*>(r.target)->fillAmount;
-    case TweenKind::ImageColor: return &static_cast<const Image*>(r.target)->color;
-    case TweenKind::SpriteColor: return &static_cast<const SpriteRenderer*>(r.target)->color;
-    case TweenKind::TextColor: return &static_cast<const Text*>(r.target)->color;
-    case TweenKind::AnchoredPosition: return &static_cast<const RectTransform*>(r.target)->anchoredPosition;
-    default: return r.target;
-    }
-}
-
-GameObject& targetObject(const TweenRecord& r, Object& target) {
-    if (r.flags & detail::kOnComponent) return static_cast<Behaviour&>(target).gameObject();
-    return static_cast<GameObject&>(target);
-}
 
 }  // namespace
 
@@ -72,6 +54,7 @@ Tween& Tween::setEase(Ease ease, float overshoot, float period) {
         extras().overshoot = overshoot;
         extras().period = period;
         setFlag(*r, detail::kShaped, overshoot != kDefaultOvershoot || period != kDefaultPeriod);
+        detail::settle(*r);
     }
     return *this;
 }
@@ -80,6 +63,7 @@ Tween& Tween::setLoops(int count, LoopType type) {
     if (auto* r = record()) {
         r->loops = static_cast<std::int16_t>(count == kEndlessLoops ? kEndlessLoops : std::clamp(count, 1, detail::kMaxLoops));
         r->loopType = type;
+        detail::settle(*r);
     }
     return *this;
 }
@@ -88,6 +72,7 @@ Tween& Tween::onUpdate(TweenCallback callback) {
     if (auto* r = record()) {
         setFlag(*r, detail::kHasUpdate, static_cast<bool>(callback));
         extras().update = std::move(callback);
+        detail::settle(*r);
     }
     return *this;
 }
@@ -107,7 +92,7 @@ bool Tween::active() const { return record() != nullptr; }
 Tweens::Tweens() = default;
 Tweens::~Tweens() = default;
 
-Tween Tweens::make(TweenKind kind, GameObject& object, Behaviour* component, float duration) {
+Tween Tweens::make(TweenKind kind, GameObject& object, Behaviour* component, void* field, float duration) {
     std::uint32_t slot = pool_.acquire();
     // Keeps pushing onto the active list free of allocations once the pool has its size.
     if (active_.capacity() < pool_.capacity()) active_.reserve(pool_.capacity());
@@ -118,8 +103,8 @@ Tween Tweens::make(TweenKind kind, GameObject& object, Behaviour* component, flo
     extras.object = object.handle();
     Behaviour* maker = runningComponent();
     extras.maker = maker ? maker->handle() : Handle{};
-    r.target = component ? static_cast<Object*>(component) : &object;
-    extras.target = r.target->handle();
+    r.field = field;
+    extras.target = component ? component->handle() : object.handle();
     if (component) r.flags |= detail::kOnComponent;
     r.kind = kind;
     r.rate = duration > 0 ? 1.0 / duration : 0.0;
@@ -147,31 +132,31 @@ void setTarget(TweenRecord& r, Color c, std::uint8_t channels) {
 }  // namespace
 
 Tween Tweens::move(GameObject& object, Vec3 to, float duration) {
-    Tween t = make(TweenKind::Position, object, nullptr, duration);
+    Tween t = make(TweenKind::Position, object, nullptr, &object.transform(), duration);
     setTarget(*t.record(), to, detail::kChannelsXYZ);
     return t;
 }
 
 Tween Tweens::moveY(GameObject& object, float y, float duration) {
-    Tween t = make(TweenKind::Position, object, nullptr, duration);
+    Tween t = make(TweenKind::Position, object, nullptr, &object.transform(), duration);
     setTarget(*t.record(), Vec3{0, y, 0}, detail::kChannelY);
     return t;
 }
 
 Tween Tweens::moveLocal(GameObject& object, Vec3 to, float duration) {
-    Tween t = make(TweenKind::LocalPosition, object, nullptr, duration);
+    Tween t = make(TweenKind::LocalPosition, object, nullptr, &object.transform(), duration);
     setTarget(*t.record(), to, detail::kChannelsXYZ);
     return t;
 }
 
 Tween Tweens::moveLocalY(GameObject& object, float y, float duration) {
-    Tween t = make(TweenKind::LocalPosition, object, nullptr, duration);
+    Tween t = make(TweenKind::LocalPosition, object, nullptr, &object.transform(), duration);
     setTarget(*t.record(), Vec3{0, y, 0}, detail::kChannelY);
     return t;
 }
 
 Tween Tweens::jump(GameObject& object, Vec3 to, float jumpPower, int jumps, float duration) {
-    Tween t = make(TweenKind::Jump, object, nullptr, duration);
+    Tween t = make(TweenKind::Jump, object, nullptr, &object.transform(), duration);
     TweenRecord& r = *t.record();
     setTarget(r, to, detail::kChannelsXYZ);
     r.from[3] = jumpPower;
@@ -180,84 +165,84 @@ Tween Tweens::jump(GameObject& object, Vec3 to, float jumpPower, int jumps, floa
 }
 
 Tween Tweens::rotate(GameObject& object, Vec3 euler, float duration, RotateMode mode) {
-    Tween t = make(TweenKind::Rotation, object, nullptr, duration);
+    Tween t = make(TweenKind::Rotation, object, nullptr, &object.transform(), duration);
     setTarget(*t.record(), euler, detail::kChannelsXYZ);
     t.extras().rotateMode = mode;
     return t;
 }
 
 Tween Tweens::rotateLocal(GameObject& object, Vec3 euler, float duration, RotateMode mode) {
-    Tween t = make(TweenKind::LocalRotation, object, nullptr, duration);
+    Tween t = make(TweenKind::LocalRotation, object, nullptr, &object.transform(), duration);
     setTarget(*t.record(), euler, detail::kChannelsXYZ);
     t.extras().rotateMode = mode;
     return t;
 }
 
 Tween Tweens::lookAt(GameObject& object, Vec3 point, float duration, Axis constraint) {
-    Tween t = make(TweenKind::LookAt, object, nullptr, duration);
+    Tween t = make(TweenKind::LookAt, object, nullptr, &object.transform(), duration);
     setTarget(*t.record(), point, detail::kChannelsXYZ);
     t.extras().axis = constraint;
     return t;
 }
 
 Tween Tweens::scale(GameObject& object, Vec3 to, float duration) {
-    Tween t = make(TweenKind::Scale, object, nullptr, duration);
+    Tween t = make(TweenKind::Scale, object, nullptr, &object.transform(), duration);
     setTarget(*t.record(), to, detail::kChannelsXYZ);
     return t;
 }
 
 Tween Tweens::color(MeshRenderer& renderer, Color to, float duration, int materialIndex) {
-    Tween t = make(TweenKind::MaterialColor, renderer.gameObject(), &renderer, duration);
+    Tween t = make(TweenKind::MaterialColor, renderer.gameObject(), &renderer, &renderer, duration);
     setTarget(*t.record(), to, detail::kChannelsAll);
     t.extras().materialIndex = materialIndex;
     return t;
 }
 
 Tween Tweens::color(SpriteRenderer& sprite, Color to, float duration) {
-    Tween t = make(TweenKind::SpriteColor, sprite.gameObject(), &sprite, duration);
+    Tween t = make(TweenKind::SpriteColor, sprite.gameObject(), &sprite, &sprite.color, duration);
     setTarget(*t.record(), to, detail::kChannelsAll);
     return t;
 }
 
 Tween Tweens::fill(Image& image, float to, float duration) {
-    Tween t = make(TweenKind::Fill, image.gameObject(), &image, duration);
+    Tween t = make(TweenKind::Fill, image.gameObject(), &image, &image.fillAmount, duration);
     t.record()->to[0] = to;
     t.record()->channels = detail::kChannelX;
     return t;
 }
 
 Tween Tweens::fade(Image& image, float alpha, float duration) {
-    Tween t = make(TweenKind::ImageColor, image.gameObject(), &image, duration);
+    Tween t = make(TweenKind::ImageColor, image.gameObject(), &image, &image.color, duration);
     setTarget(*t.record(), Color{0, 0, 0, alpha}, detail::kChannelW);
     return t;
 }
 
 Tween Tweens::fade(Text& text, float alpha, float duration) {
-    Tween t = make(TweenKind::TextColor, text.gameObject(), &text, duration);
+    Tween t = make(TweenKind::TextColor, text.gameObject(), &text, &text.color, duration);
     setTarget(*t.record(), Color{0, 0, 0, alpha}, detail::kChannelW);
     return t;
 }
 
 Tween Tweens::fade(SpriteRenderer& sprite, float alpha, float duration) {
-    Tween t = make(TweenKind::SpriteColor, sprite.gameObject(), &sprite, duration);
+    Tween t = make(TweenKind::SpriteColor, sprite.gameObject(), &sprite, &sprite.color, duration);
     setTarget(*t.record(), Color{0, 0, 0, alpha}, detail::kChannelW);
     return t;
 }
 
 Tween Tweens::anchorPos(RectTransform& rect, Vec2 to, float duration) {
-    Tween t = make(TweenKind::AnchoredPosition, rect.gameObject(), &rect, duration);
+    Tween t = make(TweenKind::AnchoredPosition, rect.gameObject(), &rect, &rect.anchoredPosition, duration);
     setTarget(*t.record(), Vec3{to.x, to.y, 0}, detail::kChannelX | detail::kChannelY);
     return t;
 }
 
 Tween Tweens::anchorPosX(RectTransform& rect, float x, float duration) {
-    Tween t = make(TweenKind::AnchoredPosition, rect.gameObject(), &rect, duration);
+    Tween t = make(TweenKind::AnchoredPosition, rect.gameObject(), &rect, &rect.anchoredPosition, duration);
     setTarget(*t.record(), Vec3{x, 0, 0}, detail::kChannelX);
     return t;
 }
 
 Tween Tweens::anchorPosY(RectTransform& rect, float y, float duration) {
-    Tween t = make(TweenKind::AnchoredPosition, rect.gameObject(), &rect, duration);
+    Tween t = make(TweenKind::AnchoredPosition, rect.gameObject(), &rect, &rect.anchoredPosition, duration);
     setTarget(*t.record(), Vec3{0, y, 0}, detail::kChannelY);
     return t;
 }
@@ -289,10 +274,9 @@ int Tweens::restart(GameObject& object) {
         extras.startTime = now;
         r.begin = now + extras.delay;
         ++extras.restarts;
-        if (r.status != TweenStatus::Playing) continue;
+        if (!detail::playing(r)) continue;
         // Back to the start value now; the delay then runs again before it moves.
-        if (Object* target = detail::handles().resolve(extras.target))
-            detail::applyTween(r, 0, 0, *target, extras.materialIndex);
+        if (detail::handles().resolve(extras.target)) detail::applyTween(r, 0, 0, extras.materialIndex);
     }
     return n;
 }
@@ -326,30 +310,32 @@ void Tweens::clear() {
 void Tweens::drop(std::uint32_t slot) { pool_.release(slot); }
 
 // The first step after the delay: reads the start values. False when the target cannot take the tween.
-bool Tweens::startPlaying(std::uint32_t slot, Object& target) {
+bool Tweens::startPlaying(std::uint32_t slot) {
     TweenRecord& r = pool_.hot(slot);
     const char* problem = nullptr;
-    if (!detail::startTween(r, pool_.cold(slot), target, problem)) {
-        log().error("{}: tween dropped: {}", targetObject(r, target).path(), problem);
+    if (!detail::startTween(r, pool_.cold(slot), problem)) {
+        // The target is alive here, and with it its object.
+        const auto* object = static_cast<const GameObject*>(detail::handles().resolve(pool_.cold(slot).object));
+        log().error("{}: tween dropped: {}", object->path(), problem);
         r.status = TweenStatus::Dead;
         return false;
     }
     r.status = TweenStatus::Playing;
+    detail::settle(r);
     return true;
 }
 
-// The step of a tween in the middle of its only cycle, with no update callback and the default shape
-// of its ease: what nearly every running tween takes in nearly every frame, without the full clock.
-// Gives the same value as step() would. False, doing nothing, for any other tween or moment.
-[[gnu::always_inline]] inline bool Tweens::stepPlaying(std::uint32_t slot, double now) {
-    TweenRecord& r = pool_.hot(slot);
-    if (r.status != TweenStatus::Playing || r.loops != 1 || (r.flags & (detail::kHasUpdate | detail::kShaped))) return false;
+// The step of a gliding tween in the middle of its cycle: what nearly every running tween takes in
+// nearly every frame, without the full clock. Gives the same value as step() would. False, doing
+// nothing, for any other tween or moment (waiting, dead, or landing in this step).
+[[gnu::always_inline]] inline bool Tweens::glide(std::uint32_t slot, TweenRecord& r, double now) {
+    if (r.status != TweenStatus::Gliding) return false;
     const double active = now - r.begin;
     const double t = active * r.rate;
     // Past the start and short of the end by more than the snap (so not landing in this step).
-    if (!(active > 0 && r.rate > 0 && 1 - t >= kTimeSnap * r.rate)) return false;
+    if (!(active > 0 && 1 - t >= kTimeSnap * r.rate)) return false;
     const float within = static_cast<float>(t);
-    detail::applyTween(r, within, evaluate(r.ease, within), *r.target,
+    detail::applyTween(r, within, evaluate(r.ease, within),
                        r.kind == TweenKind::MaterialColor ? pool_.cold(slot).materialIndex : 0);
     return true;
 }
@@ -359,20 +345,19 @@ void Tweens::step(std::uint32_t slot, double now) {
     // The pool's chunks never move, so this reference survives callbacks that make new tweens.
     TweenRecord& r = pool_.hot(slot);
     if (!live(r)) return;
-    Object& target = *r.target;
 
     const TweenSample sample = sampleActive(now - r.begin, r.rate, r.loops, r.loopType);
     if (sample.state == TweenSample::State::Waiting) return;
 
-    if (r.status == TweenStatus::Waiting && !startPlaying(slot, target)) return;
+    if (r.status == TweenStatus::Waiting && !startPlaying(slot)) return;
 
     // Most tweens keep the default overshoot and period and never touch their extras here.
     const bool shaped = r.flags & detail::kShaped;
     const float blend = blendOf(r.loopType, sample, r.ease, shaped ? pool_.cold(slot).overshoot : kDefaultOvershoot,
                                 shaped ? pool_.cold(slot).period : kDefaultPeriod);
-    detail::applyTween(r, sample.time, blend, target, r.kind == TweenKind::MaterialColor ? pool_.cold(slot).materialIndex : 0);
+    detail::applyTween(r, sample.time, blend, r.kind == TweenKind::MaterialColor ? pool_.cold(slot).materialIndex : 0);
 
-    if (r.flags & (detail::kHasUpdate | detail::kHasComplete)) finishStep(slot, target, sample.state == TweenSample::State::Finished);
+    if (r.flags & (detail::kHasUpdate | detail::kHasComplete)) finishStep(slot, sample.state == TweenSample::State::Finished);
     else if (sample.state == TweenSample::State::Finished) r.status = TweenStatus::Dead;
 }
 
@@ -387,23 +372,34 @@ void Tweens::tweenPhase(float /*dt*/) {
     inPhase_ = true;
     std::size_t kept = 0;
     // Tweens made by callbacks are appended during the loop and get their first step in it.
-    for (std::size_t i = 0; i < active_.size(); ++i) {
-        // The records are read in order but their targets lie all over the heap: asking early for
-        // the record and the target of tweens further on hides most of the wait for memory. Only
-        // while every target is known to be alive, as the target's own type is read.
-        if (!check && i + 2 * kPrefetchAhead < active_.size()) {
-            __builtin_prefetch(&pool_.hot(active_[i + 2 * kPrefetchAhead]));
-            __builtin_prefetch(writtenField(pool_.hot(active_[i + kPrefetchAhead])), 1);
+    for (std::size_t i = 0; i < active_.size();) {
+        // A run of tweens that glide or are dropped: no game code runs here, so no tween is added, no
+        // handle released, and the list stays where it is.
+        std::uint32_t* const slots = active_.data();
+        const std::size_t n = active_.size();
+        for (; i < n; ++i) {
+            // The records are read in order but their targets lie all over the heap: asking early for
+            // the record and the written field of tweens further on hides most of the wait for memory
+            // (asking for memory that has been freed meanwhile does no harm).
+            if (i + 2 * kPrefetchAhead < n) {
+                __builtin_prefetch(&pool_.hot(slots[i + 2 * kPrefetchAhead]));
+                __builtin_prefetch(pool_.hot(slots[i + kPrefetchAhead]).field, 1);
+            }
+            const std::uint32_t slot = slots[i];
+            TweenRecord& r = pool_.hot(slot);
+            if (check && live(r) && !table.resolve(pool_.cold(slot).target)) {
+                drop(slot);  // its target is gone: no step, no callbacks
+                continue;
+            }
+            if (!glide(slot, r, now)) break;
+            slots[kept++] = slot;
         }
-        const std::uint32_t slot = active_[i];
-        TweenRecord& r = pool_.hot(slot);
-        if (check && live(r) && !table.resolve(pool_.cold(slot).target)) {
-            r.status = TweenStatus::Dead;
-        } else if (!stepPlaying(slot, now)) {
-            step(slot, now);
-            check = check || table.releases() != releases;
-        }
-        if (r.status == TweenStatus::Dead) drop(slot);
+        if (i == n) break;
+        // The full step, which may run callbacks.
+        const std::uint32_t slot = slots[i++];
+        step(slot, now);
+        check = check || table.releases() != releases;
+        if (pool_.hot(slot).status == TweenStatus::Dead) drop(slot);
         else active_[kept++] = slot;
     }
     active_.resize(kept);
@@ -412,18 +408,19 @@ void Tweens::tweenPhase(float /*dt*/) {
 }
 
 // The callbacks of a step, in their order: update, then completion on the last step.
-void Tweens::finishStep(std::uint32_t slot, Object& target, bool finished) {
+void Tweens::finishStep(std::uint32_t slot, bool finished) {
     TweenRecord& r = pool_.hot(slot);
     TweenExtras& extras = pool_.cold(slot);
+    const detail::HandleTable& table = detail::handles();
     // Failures name the component that made the tween (else the tweened component) and the target.
-    Behaviour* component = static_cast<Behaviour*>(detail::handles().resolve(extras.maker));
-    if (!component && (r.flags & detail::kOnComponent)) component = static_cast<Behaviour*>(&target);
-    const GameObject* subject = &targetObject(r, target);
+    auto* component = static_cast<Behaviour*>(table.resolve(extras.maker));
+    if (!component && (r.flags & detail::kOnComponent)) component = static_cast<Behaviour*>(table.resolve(extras.target));
+    const auto* subject = static_cast<const GameObject*>(table.resolve(extras.object));
     if (r.flags & detail::kHasUpdate) {
         const std::uint32_t restarts = extras.restarts;
         guarded(component, "tween update", subject, [&] { extras.update(); });
         // The callback may have killed or restarted this tween.
-        if (r.status != TweenStatus::Playing || extras.restarts != restarts) return;
+        if (!detail::playing(r) || extras.restarts != restarts) return;
     }
     if (!finished) return;
     r.status = TweenStatus::Dead;

@@ -139,12 +139,13 @@ private:
     friend class Tween;
     using Pool = TweenPool<detail::TweenRecord, detail::TweenExtras>;
 
-    Tween make(detail::TweenKind kind, GameObject& object, Behaviour* component, float duration);
-    bool stepPlaying(std::uint32_t slot, double now);
+    // `field` is where the tween writes (TweenRecord::field).
+    Tween make(detail::TweenKind kind, GameObject& object, Behaviour* component, void* field, float duration);
+    bool glide(std::uint32_t slot, detail::TweenRecord& r, double now);
     void step(std::uint32_t slot, double now);
-    bool startPlaying(std::uint32_t slot, Object& target);
+    bool startPlaying(std::uint32_t slot);
     bool running(std::uint32_t slot) const;
-    void finishStep(std::uint32_t slot, Object& target, bool finished);
+    void finishStep(std::uint32_t slot, bool finished);
     void drop(std::uint32_t slot);
 
     Pool pool_;
