@@ -29,28 +29,27 @@ bool under(const px::GameObject& object, const px::GameObject& ancestor) {
     return false;
 }
 
-// The same text; most names and tags differ in length or first letter, which is told without a call.
-bool is(const std::string& text, std::string_view word) {
-    return text.size() == word.size() && !word.empty() && text[0] == word[0] && text == word;
-}
-
-// The live objects of a list, by key, leaving out the hero.
-std::unordered_set<std::uint64_t> keysOf(const phalanx::GameManager::ObjectList& list, bool& heroIn) {
-    std::unordered_set<std::uint64_t> keys;
-    heroIn = false;
+// The live objects of a list, by key, sorted, leaving out the hero. True when the hero is in it.
+bool keysOf(const phalanx::GameManager::ObjectList& list, std::vector<std::uint64_t>& keys) {
+    keys.clear();
+    bool heroIn = false;
     for (const auto& entry : list) {
         const px::GameObject* o = entry.get();
         if (!o) continue;
         if (o->name == "Player") heroIn = true;
-        else keys.insert(keyOf(*o));
+        else keys.push_back(keyOf(*o));
     }
-    return keys;
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    return heroIn;
 }
 
-// How many of `before` are not in `now`.
-int leftSince(const std::unordered_set<std::uint64_t>& before, const std::unordered_set<std::uint64_t>& now) {
+bool has(const std::vector<std::uint64_t>& sorted, std::uint64_t key) { return std::binary_search(sorted.begin(), sorted.end(), key); }
+
+// How many of `before` are not in `now` (both sorted).
+int leftSince(const std::vector<std::uint64_t>& before, const std::vector<std::uint64_t>& now) {
     int left = 0;
-    for (std::uint64_t k : before) left += now.count(k) ? 0 : 1;
+    for (std::uint64_t k : before) left += has(now, k) ? 0 : 1;
     return left;
 }
 
@@ -94,17 +93,8 @@ void RunReport::startLevel(std::uint64_t controller, int number, long long frame
 void RunReport::observe(long long frame, double seconds) {
     frames_ = frame;
     const px::Scene& scene = px::scene();
-    // One pass over the scene finds the level's controller, the hero, every shield and every forge.
-    px::GameObject* controller = nullptr;
-    px::GameObject* heroObject = nullptr;
-    shields_.clear();
-    forges_.clear();
-    scene.forEachActive([&](px::GameObject& o) {
-        if (!controller && is(o.name, "GameManager")) controller = &o;
-        if (!heroObject && is(o.name, "Player")) heroObject = &o;
-        if (is(o.tag, "ArmyShield") || is(o.tag, "EnemyShield")) shields_.push_back(&o);
-        else if (is(o.tag, "Generator")) forges_.push_back(&o);
-    });
+    px::GameObject* controller = scene.find("GameManager");
+    px::GameObject* heroObject = scene.find("Player");
     const auto level = controller ? controller->getComponent<phalanx::GameManager>() : px::Ref<phalanx::GameManager>();
     const auto hero = heroObject ? heroObject->getComponent<phalanx::CharacterHandler>() : px::Ref<phalanx::CharacterHandler>();
     if (!level || !hero) return;
@@ -120,42 +110,48 @@ void RunReport::observe(long long frame, double seconds) {
     // Its start has run once a frame of it has (the level start reports it, fills the lists).
     if (frame > level_.startFrame && level_.number > highestLevel_) highestLevel_ = level_.number;
 
-    for (const px::GameObject* shield : shields_)
-        if (!under(*shield, *heroObject)) level_.looseShields.insert(keyOf(*shield));
-    std::unordered_set<std::uint64_t> carried;
+    // The shields lying loose change only with the scene's objects (a shield made, taken up, retagged).
+    if (level_.shieldsSeenAt != scene.structureStamp()) {
+        level_.shieldsSeenAt = scene.structureStamp();
+        for (std::string_view tag : {"ArmyShield", "EnemyShield"})
+            for (const px::GameObject* shield : scene.tagged(tag))
+                if (shield->activeInHierarchy() && !under(*shield, *heroObject)) level_.looseShields.insert(keyOf(*shield));
+    }
+    now_.clear();
     for (const auto& shield : h.shieldList)
-        if (const px::GameObject* s = shield.get()) carried.insert(keyOf(*s));
-    for (std::uint64_t k : carried) {
-        if (level_.carried.count(k) || !level_.counted.insert(k).second) continue;
+        if (const px::GameObject* s = shield.get()) now_.push_back(keyOf(*s));
+    std::sort(now_.begin(), now_.end());
+    now_.erase(std::unique(now_.begin(), now_.end()), now_.end());
+    for (std::uint64_t k : now_) {
+        if (has(level_.carried, k) || !level_.counted.insert(k).second) continue;
         // A shield on his back that never lay on the field came out of the exchange.
         if (level_.looseShields.count(k)) ++c.shieldsCollected;
         else ++c.shieldsExchanged;
     }
-    c.shieldsPaid += leftSince(level_.carried, carried);
-    level_.carried = std::move(carried);
+    c.shieldsPaid += leftSince(level_.carried, now_);
+    level_.carried.swap(now_);
 
-    bool heroInArmy = false;
-    auto army = keysOf(gm.playerArmyList, heroInArmy);
+    const bool heroInArmy = keysOf(gm.playerArmyList, now_);
     if (level_.seenArmy) {
-        for (std::uint64_t k : army) c.unitsProduced += level_.army.count(k) ? 0 : 1;
-        c.unitsLost += leftSince(level_.army, army);
-        level_.army = std::move(army);
+        for (std::uint64_t k : now_) c.unitsProduced += has(level_.army, k) ? 0 : 1;
+        c.unitsLost += leftSince(level_.army, now_);
+        level_.army.swap(now_);
     } else if (heroInArmy) {
         // The level has started: the units it began with are not produced ones.
         level_.seenArmy = true;
-        level_.army = std::move(army);
+        level_.army.swap(now_);
     }
 
     // Each forge counts every shield ever laid into it; the forges live as long as the level.
     int forged = 0;
-    for (const px::GameObject* forge : forges_)
-        if (auto g = forge->getComponent<phalanx::GeneratorHandler>()) forged += g->resourceCtr;
+    for (const px::GameObject* forge : scene.tagged("Generator"))
+        if (forge->activeInHierarchy())
+            if (auto g = forge->getComponent<phalanx::GeneratorHandler>()) forged += g->resourceCtr;
     c.shieldsForged = std::max(c.shieldsForged, forged);
 
-    bool unused = false;
-    auto enemies = keysOf(gm.enemyList, unused);
-    c.enemyKills += leftSince(level_.enemies, enemies);
-    level_.enemies = std::move(enemies);
+    keysOf(gm.enemyList, now_);
+    c.enemyKills += leftSince(level_.enemies, now_);
+    level_.enemies.swap(now_);
 
     if (h.isDead && !level_.heroDown) ++c.heroDeaths;
     level_.heroDown = h.isDead;

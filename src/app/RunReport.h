@@ -19,6 +19,7 @@
 // --until-level N (level N has started: a frame of it has run).
 #include <cstdint>
 #include <iosfwd>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -61,7 +62,10 @@ private:
         bool heroDown = false;
         bool seenArmy = false;
         Counts counts;
-        std::unordered_set<std::uint64_t> looseShields, carried, counted, army, enemies;
+        std::unordered_set<std::uint64_t> looseShields, counted;
+        // What the last frame showed, by key, sorted.
+        std::vector<std::uint64_t> carried, army, enemies;
+        std::uint64_t shieldsSeenAt = 0;  // the scene's structure stamp when the loose shields were last read
     };
 
     void startLevel(std::uint64_t controller, int number, long long frame, double seconds);
@@ -75,8 +79,8 @@ private:
     int highestLevel_ = 0;
     long long frames_ = 0;
     Counts totals_;
-    // The shields and forges a frame's pass found; their room is kept from frame to frame.
-    std::vector<const px::GameObject*> shields_, forges_;
+    // This frame's keys, swapped with the level's; their room is kept from frame to frame.
+    std::vector<std::uint64_t> now_;
 };
 
 }  // namespace app

@@ -46,42 +46,36 @@ bool underTag(const px::GameObject& object, std::string_view tag) {
 }
 
 // Positions of the live objects of one of the level controller's lists, as they stand on the field.
-std::vector<px::Vec3> positions(const phalanx::GameManager::ObjectList& list, const px::GameObject* skip = nullptr) {
-    std::vector<px::Vec3> out;
+void positions(const phalanx::GameManager::ObjectList& list, std::vector<px::Vec3>& out, const px::GameObject* skip = nullptr) {
     for (const auto& entry : list)
         if (const px::GameObject* o = entry.get(); o && o != skip && o->activeInHierarchy()) out.push_back(o->transform().position());
-    return out;
 }
 
-// The labels a place shows; its price is the first whose whole text is a number.
-void readLabels(const px::GameObject& zone, Zone& z) {
-    std::vector<px::Ref<px::Text>> labels;
-    zone.getComponentsInChildren<px::Text>(labels);
-    if (!labels.empty()) z.label = labels.front()->text;
-    for (const auto& label : labels)
-        if (auto n = numberIn(label->text, false)) {
-            z.price = n;
-            break;
-        }
-}
-
-Zone zoneOf(const px::GameObject& object) {
-    Zone z;
-    z.tag = object.tag;
+// A place as it stands now: where its trigger volume lies, the labels it shows and its ready marker.
+void fillZone(Zone& z, const px::GameObject& object, const px::BoxCollider* box, const std::vector<const px::Text*>& labels) {
+    z.tag = object.tag.str();
     z.name = object.name;
     const px::Transform& t = object.transform();
     z.centre = t.position();
     z.half = {0.5f, 0.5f};
-    if (auto box = object.getComponent<px::BoxCollider>()) {
+    if (box) {
         const px::Vec3 scale = t.lossyScale();
         z.centre = z.centre + px::Vec3{box->center.x * scale.x, 0, box->center.z * scale.z};
         z.half = {0.5f * box->size.x * std::abs(scale.x), 0.5f * box->size.z * std::abs(scale.z)};
     }
     z.centre.y = t.position().y;
-    readLabels(object, z);
+    // Its price is the first label whose whole text is a number.
+    z.label.clear();
+    z.price.reset();
+    if (!labels.empty()) z.label = labels.front()->text;
+    for (const px::Text* label : labels)
+        if (auto n = numberIn(label->text, false)) {
+            z.price = n;
+            break;
+        }
+    z.ready = false;
     for (const px::GameObject* child : object.children())
         if (child->name == "Ready" && child->activeInHierarchy()) z.ready = true;
-    return z;
 }
 
 void lookAtButtons(View& view) {
@@ -104,7 +98,7 @@ void lookAtButtons(View& view) {
     }
 }
 
-void lookAtJoystick(View& view, const px::Ref<phalanx::Controls>& controls) {
+void lookAtJoystick(View& view, const phalanx::Controls* controls) {
     if (!controls) return;
     const px::GameObject* ringObject = controls->outerJoyStick.get();
     const auto panel = controls->gameObject().getComponent<px::RectTransform>();
@@ -128,44 +122,17 @@ void lookAtJoystick(View& view, const px::Ref<phalanx::Controls>& controls) {
     }
 }
 
-// What look() needs of the scene, found in one pass over its active objects (in creation order, so
-// each list and each first match is what the scene's own lookups would give).
-struct Found {
-    const px::GameObject* controller = nullptr;
-    const px::GameObject* hero = nullptr;
-    const px::GameObject* spearHolder = nullptr;
-    const px::GameObject* pile = nullptr;
-    px::Ref<phalanx::Controls> controls;
-    std::vector<const px::GameObject*> ownShields, enemyShields;
-    int crates = 0;  // "SpearCrate" and "SwordCrate"
-    std::array<std::vector<const px::GameObject*>, std::size(kZoneTags)> zones;
-};
-
-// The same text; most names and tags differ in length or first letter, which is told without a call.
-bool is(const std::string& text, std::string_view word) {
-    return text.size() == word.size() && !word.empty() && text[0] == word[0] && text == word;
+// The first shown object of a tag.
+const px::GameObject* firstShown(const px::Scene& scene, std::string_view tag) {
+    for (const px::GameObject* o : scene.tagged(tag))
+        if (o->activeInHierarchy()) return o;
+    return nullptr;
 }
 
-Found scan(const px::Scene& scene) {
-    Found f;
-    scene.forEachActive([&](px::GameObject& o) {
-        if (!f.controller && is(o.name, "GameManager")) f.controller = &o;
-        if (!f.hero && is(o.name, "Player")) f.hero = &o;
-        if (!f.spearHolder && is(o.name, "PositionSpearHandler")) f.spearHolder = &o;
-        if (!f.controls) f.controls = o.getComponent<phalanx::Controls>();
-        if (is(o.tag, "ArmyShield")) f.ownShields.push_back(&o);
-        else if (is(o.tag, "EnemyShield")) f.enemyShields.push_back(&o);
-        else if (is(o.tag, "SpearCrate") || is(o.tag, "SwordCrate")) ++f.crates;
-        else if (is(o.tag, "ShieldMixedStack")) {
-            if (!f.pile) f.pile = &o;
-        } else
-            for (std::size_t i = 0; i < std::size(kZoneTags); ++i)
-                if (is(o.tag, kZoneTags[i])) {
-                    f.zones[i].push_back(&o);
-                    break;
-                }
-    });
-    return f;
+int shownCount(const px::Scene& scene, std::string_view tag) {
+    int n = 0;
+    for (const px::GameObject* o : scene.tagged(tag)) n += o->activeInHierarchy() ? 1 : 0;
+    return n;
 }
 
 }  // namespace
@@ -195,15 +162,62 @@ std::vector<const Zone*> View::zonesTagged(std::string_view tag) const {
     return out;
 }
 
-View look(const px::Scene& scene) {
-    View view;
+void View::clear() {
+    std::vector<Zone> keptZones = std::move(zones);
+    std::vector<px::Vec3> kept[] = {std::move(looseOwnShields), std::move(looseEnemyShields), std::move(allies), std::move(places),
+                                    std::move(enemies),         std::move(walls),             std::move(bosses)};
+    std::vector<ShownButton> keptButtons = std::move(buttons);
+    *this = View{};
+    zones = std::move(keptZones);
+    std::vector<px::Vec3>* lists[] = {&looseOwnShields, &looseEnemyShields, &allies, &places, &enemies, &walls, &bosses};
+    for (std::size_t i = 0; i < std::size(lists); ++i) {
+        *lists[i] = std::move(kept[i]);
+        lists[i]->clear();
+    }
+    buttons = std::move(keptButtons);
+    buttons.clear();
+}
+
+// What stays put while the scene's objects do: the first active objects of those names and the first
+// with the joystick (as Scene::find and findObjectOfType give them), and the places with their labels.
+void Eyes::find(const px::Scene& scene) {
+    stamp_ = scene.structureStamp();
+    controller_ = scene.find("GameManager");
+    hero_ = scene.find("Player");
+    spearHolder_ = scene.find("PositionSpearHandler");
+    controls_ = scene.findObjectOfType<phalanx::Controls>().get();
+    zones_.clear();
+    for (std::string_view tag : kZoneTags)
+        for (const px::GameObject* o : scene.tagged(tag)) {
+            if (!o->activeInHierarchy()) continue;
+            ZoneSight& z = zones_.emplace_back();
+            z.object = o;
+            z.box = o->getComponent<px::BoxCollider>().get();
+            std::vector<px::Ref<px::Text>> labels;
+            o->getComponentsInChildren<px::Text>(labels);
+            for (const auto& label : labels) z.labels.push_back(label.get());
+        }
+}
+
+const View& Eyes::look(const px::Scene& scene) {
+    View& view = view_;
+    view.clear();
     view.screen = px::input().screenSize;
-    const Found found = scan(scene);
-    const px::GameObject* controller = found.controller;
-    const px::GameObject* heroObject = found.hero;
+    if (scene.structureStamp() != stamp_) find(scene);
+    // A renamed object is seen under its new name at once.
+    const px::GameObject* controller = controller_ && controller_->name == "GameManager" ? controller_ : nullptr;
+    const px::GameObject* heroObject = hero_ && hero_->name == "Player" ? hero_ : nullptr;
+    const px::GameObject* holder = spearHolder_ && spearHolder_->name == "PositionSpearHandler" ? spearHolder_ : nullptr;
+    if (controller != controller_ || heroObject != hero_ || holder != spearHolder_) {
+        find(scene);
+        controller = controller_, heroObject = hero_, holder = spearHolder_;
+    }
     const auto level = controller ? controller->getComponent<phalanx::GameManager>() : px::Ref<phalanx::GameManager>();
     const auto hero = heroObject ? heroObject->getComponent<phalanx::CharacterHandler>() : px::Ref<phalanx::CharacterHandler>();
-    if (!level || !hero) return view;
+    if (!level || !hero) {
+        view.zones.clear();
+        return view;
+    }
     const phalanx::GameManager& gm = *level;
     view.playing = true;
     view.scene = controller->handle();
@@ -217,26 +231,27 @@ View look(const px::Scene& scene) {
     view.ownShields = counter(gm.playerShieldCountText).value_or(0);
     view.enemyShields = counter(gm.enemyCountShieldCountText).value_or(0);
 
-    if (const px::GameObject* pile = found.pile) view.pile = pile->transform().position();
+    if (const px::GameObject* pile = firstShown(scene, "ShieldMixedStack")) view.pile = pile->transform().position();
     // Loose shields lie on the field by themselves: not in the pile, not on the hero's back.
-    for (auto [shields, into] : {std::pair{&found.ownShields, &view.looseOwnShields}, std::pair{&found.enemyShields, &view.looseEnemyShields}})
-        for (const px::GameObject* shield : *shields)
-            if (!underTag(*shield, "ShieldMixedStack") && !under(*shield, heroObject)) into->push_back(shield->transform().position());
+    for (auto [tag, into] : {std::pair{"ArmyShield", &view.looseOwnShields}, std::pair{"EnemyShield", &view.looseEnemyShields}})
+        for (const px::GameObject* shield : scene.tagged(tag))
+            if (shield->activeInHierarchy() && !underTag(*shield, "ShieldMixedStack") && !under(*shield, heroObject))
+                into->push_back(shield->transform().position());
 
-    for (const auto& zones : found.zones)
-        for (const px::GameObject* zone : zones) view.zones.push_back(zoneOf(*zone));
+    view.zones.resize(zones_.size());
+    for (std::size_t i = 0; i < zones_.size(); ++i) fillZone(view.zones[i], *zones_[i].object, zones_[i].box, zones_[i].labels);
 
-    view.allies = positions(gm.playerArmyList, heroObject);
-    if (const px::GameObject* holder = found.spearHolder)
+    positions(gm.playerArmyList, view.allies, heroObject);
+    if (holder)
         for (const px::GameObject* place : holder->children())
             if (place->activeInHierarchy()) view.places.push_back(place->transform().position());
-    view.crates = found.crates;
-    view.enemies = positions(gm.enemyList);
-    view.walls = positions(gm.wallList);
-    view.bosses = positions(gm.BossTargetList);
+    view.crates = shownCount(scene, "SpearCrate") + shownCount(scene, "SwordCrate");
+    positions(gm.enemyList, view.enemies);
+    positions(gm.wallList, view.walls);
+    positions(gm.BossTargetList, view.bosses);
 
     lookAtButtons(view);
-    lookAtJoystick(view, found.controls);
+    lookAtJoystick(view, controls_);
     return view;
 }
 

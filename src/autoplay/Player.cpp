@@ -8,7 +8,7 @@
 namespace autoplay {
 
 void Player::act(px::Input& input) {
-    const View view = look(px::scene());
+    const View& view = eyes_.look(px::scene());
     if (!view.playing) return;
     if (view.scene != scene_) {
         // A level has been loaded: nothing of the last one is on the screen any more.

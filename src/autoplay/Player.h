@@ -1,6 +1,6 @@
 #pragma once
 // The autoplay player: a program that plays the game as a person does. Once a frame, before the
-// frame runs, it looks at the screen (look()), decides what to do (Planner) and moves its thumb
+// frame runs, it looks at the screen (Eyes), decides what to do (Planner) and moves its thumb
 // (Thumb): pointer events into the same input queue that touches use. It reads the scene and never
 // changes it.
 //
@@ -38,6 +38,7 @@ private:
     // StandIn: to the point, then standing there.
     void stand(const View& view, px::Input& input);
 
+    Eyes eyes_;
     px::Handle scene_;
     int settle_ = 0;
     Planner planner_;

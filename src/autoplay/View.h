@@ -2,18 +2,25 @@
 // What the autoplay player sees of the game at one moment, as a person sees the screen: the field (the
 // hero, loose shields, the places to walk into, the soldiers) in world units, and the HUD (the buttons
 // shown, the labels, the joystick) in screen pixels, origin bottom-left. A snapshot of plain values,
-// made by look(); nothing in it reaches back into the scene.
+// made by Eyes::look(); nothing in it reaches back into the scene.
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/UiSystem.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace px {
+class BoxCollider;
+class GameObject;
 class Scene;
+class Text;
+}  // namespace px
+namespace phalanx {
+class Controls;
 }
 
 namespace autoplay {
@@ -27,11 +34,13 @@ struct Zone {
     std::string label;         // the text of its first label ("10", "12 /20"), empty without one
     std::optional<int> price;  // the number on its label, when it shows one
     bool ready = false;        // its ready marker is shown (a loaded siege weapon's zone)
+    bool operator==(const Zone&) const = default;
 };
 
 struct ShownButton {
     std::string label;  // the text on it
     px::Rect area;      // screen pixels
+    bool operator==(const ShownButton&) const = default;
 };
 
 struct JoystickView {
@@ -42,6 +51,7 @@ struct JoystickView {
     // A place of the joystick's panel that a touch reaches (no button or other element over it),
     // near where the ring rests; none when the panel is covered everywhere the player would put a thumb.
     std::optional<px::Vec2> thumbPlace;
+    bool operator==(const JoystickView&) const = default;
 };
 
 struct View {
@@ -77,6 +87,11 @@ struct View {
     std::vector<ShownButton> buttons;  // buttons on screen that a tap reaches
     JoystickView joystick;
 
+    bool operator==(const View&) const = default;
+    // Back to an empty view, keeping the room of its lists (zones keep their elements, whose texts
+    // the next look writes over).
+    void clear();
+
     const ShownButton* button(std::string_view label) const;
     // Every shown place of the formation has a soldier standing on it.
     bool formationFull() const { return freePlaces() == 0 && !places.empty(); }
@@ -91,6 +106,32 @@ inline constexpr std::string_view kZoneTags[] = {"Barracks", "ShieldExchangeStru
                                                  "Generator", "BarracksUpgrade", "RankArea", "AttackArea", "Well",
                                                  "CatapultTrigger", "ArrowRainTrigger", "CaptureArea"};
 
-View look(const px::Scene& scene);
+// The player's eyes: look() makes the snapshot of what is on the screen now. What stays put for a
+// whole level (the controller, the hero, the joystick, each place's labels) is found again only when
+// the scene's objects changed (Scene::structureStamp); the things that come and go (shields, crates,
+// places) come from the scene's lists by tag. Every frame reads the same values a full look would.
+class Eyes {
+public:
+    // The view of this moment. It is kept and filled again by the next call, so its lists keep their room.
+    const View& look(const px::Scene& scene);
+
+private:
+    // A place to walk into and what it shows, found again when the scene's objects change.
+    struct ZoneSight {
+        const px::GameObject* object = nullptr;
+        const px::BoxCollider* box = nullptr;
+        std::vector<const px::Text*> labels;  // its own and its children's, shown ones, in scene order
+        const px::GameObject* ready = nullptr;  // its child "Ready"
+    };
+    void find(const px::Scene& scene);
+
+    std::uint64_t stamp_ = 0;
+    const px::GameObject* controller_ = nullptr;
+    const px::GameObject* hero_ = nullptr;
+    const px::GameObject* spearHolder_ = nullptr;
+    const phalanx::Controls* controls_ = nullptr;
+    std::vector<ZoneSight> zones_;
+    View view_;
+};
 
 }  // namespace autoplay

@@ -54,7 +54,10 @@ float AutoplayField::until(const std::function<bool()>& condition, const std::fu
     return -1;
 }
 
-autoplay::View AutoplayField::view() { return autoplay::look(px::scene()); }
+autoplay::View AutoplayField::view() {
+    autoplay::Eyes eyes;
+    return eyes.look(px::scene());
+}
 
 px::Vec3 AutoplayField::heroAt() { return px::scene().find("Player")->transform().position(); }
 

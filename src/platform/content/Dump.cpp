@@ -14,7 +14,7 @@ Json dumpObject(const GameObject& o) {
     Json j;
     j["path"] = o.path();
     j["name"] = o.name;
-    j["tag"] = o.tag;
+    j["tag"] = o.tag.str();
     j["layer"] = o.layer;
     j["active"] = o.activeSelf();
     j["position"] = FieldCodec<Vec3>::write(o.transform().position());

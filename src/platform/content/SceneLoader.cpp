@@ -89,7 +89,11 @@ private:
             ctx.where = where + "/" + key;
             if (!keys.count(key)) ctx.fail("unknown key \"" + key + "\"");
             if (key == "name") FieldCodec<std::string>::read(o.name, value, ctx);
-            else if (key == "tag") FieldCodec<std::string>::read(o.tag, value, ctx);
+            else if (key == "tag") {
+                std::string tag;
+                FieldCodec<std::string>::read(tag, value, ctx);
+                o.tag = std::move(tag);
+            }
             else if (key == "layer") {
                 if (!detail::wholeNumber(value, 0, 31, o.layer)) ctx.fail("a layer is 0 to 31, not " + value.dump());
             } else if (key == "active") {

@@ -4,9 +4,20 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Scene.h"
 
+#include <ostream>
 #include <stdexcept>
+#include <utility>
 
 namespace px {
+
+Tag& Tag::operator=(std::string value) {
+    if (value == value_) return *this;
+    std::string before = std::exchange(value_, std::move(value));
+    owner_.scene().retagged(owner_, before);
+    return *this;
+}
+
+std::ostream& operator<<(std::ostream& out, const Tag& tag) { return out << tag.str(); }
 
 GameObject::GameObject(Scene& scene, std::string n) : name(std::move(n)), scene_(scene), transform_(*this) {}
 

@@ -5,8 +5,10 @@
 #include "platform/core/Transform.h"
 
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <vector>
 
@@ -30,13 +32,36 @@ const T* componentCast(const Behaviour* component) {
     return componentCast<T>(const_cast<Behaviour*>(component));
 }
 
+class GameObject;
+
+// An object's tag. It reads as a string; assigning one tells the scene, which keeps its objects by tag
+// so that a lookup by tag visits only the objects that carry it.
+class Tag {
+public:
+    Tag(const Tag&) = delete;
+    Tag& operator=(std::string value);
+    Tag& operator=(const Tag& other) { return *this = other.value_; }
+
+    operator const std::string&() const { return value_; }
+    const std::string& str() const { return value_; }
+    bool operator==(std::string_view other) const { return value_ == other; }
+    bool operator==(const Tag& other) const { return value_ == other.value_; }
+    friend std::ostream& operator<<(std::ostream& out, const Tag& tag);
+
+private:
+    friend class GameObject;
+    explicit Tag(GameObject& owner) : owner_(owner) {}
+    GameObject& owner_;
+    std::string value_ = "Untagged";
+};
+
 class GameObject : public Object {
 public:
     GameObject(Scene& scene, std::string name);
     ~GameObject() override;
 
     std::string name;
-    std::string tag = "Untagged";
+    Tag tag{*this};
     int layer = 0;
 
     Transform& transform() { return transform_; }
@@ -116,6 +141,7 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Behaviour>> components_;
+    std::uint64_t sequence_ = 0;  // creation order, for the scene's lists
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // set when the scene adopts the object
     bool destroyed_ = false;

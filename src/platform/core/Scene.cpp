@@ -39,6 +39,12 @@ void reportFailure(Behaviour* c, const char* callback, const GameObject* subject
 
 Behaviour* runningComponent() { return running; }
 
+void Scene::structureChanged() {
+    // One count for every scene of the process, so a stamp kept from an earlier engine never matches.
+    static std::uint64_t last = 0;
+    structureStamp_ = ++last;
+}
+
 bool guarded(Behaviour* component, const char* callback, const GameObject* subject, FunctionRef<void()> fn) {
     try {
         Running scope(component);
@@ -60,13 +66,16 @@ bool guarded(Behaviour* component, const char* callback, FunctionRef<void()> fn)
     return guarded(component, callback, nullptr, fn);
 }
 
-Scene::Scene(SceneListener& listener) : listener_(listener) {}
+Scene::Scene(SceneListener& listener) : listener_(listener) { structureChanged(); }
 Scene::~Scene() = default;
 
 GameObject& Scene::createDetached(std::string name, GameObject* parent) {
     auto obj = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& ref = *obj;
+    ref.sequence_ = nextSequence_++;
     objects_.push_back(std::move(obj));
+    tagged_[ref.tag.str()].push_back(&ref);
+    structureChanged();
     linkChild(ref, parent);
     return ref;
 }
@@ -85,6 +94,7 @@ void Scene::linkChild(GameObject& object, GameObject* parent) {
 }
 
 void Scene::reparent(GameObject& object, GameObject* parent) {
+    structureChanged();
     for (GameObject* p = parent; p; p = p->parent_)
         if (p == &object) throw std::invalid_argument("cannot parent \"" + object.name + "\" under its own descendant");
     auto& from = object.parent_ ? object.parent_->children_ : roots_;
@@ -93,7 +103,26 @@ void Scene::reparent(GameObject& object, GameObject* parent) {
     if (object.adopted_) activationChanged(object);
 }
 
+void Scene::retagged(GameObject& object, const std::string& before) {
+    structureChanged();
+    if (object.destroyed_) return;
+    auto& from = tagged_[before];
+    from.erase(std::find(from.begin(), from.end(), &object));
+    // Into its place in creation order: most objects are retagged soon after they are made.
+    auto& to = tagged_[object.tag.str()];
+    auto at = std::upper_bound(to.begin(), to.end(), &object,
+                               [](const GameObject* a, const GameObject* b) { return a->sequence_ < b->sequence_; });
+    to.insert(at, &object);
+}
+
+const std::vector<GameObject*>& Scene::tagged(std::string_view tag) const {
+    static const std::vector<GameObject*> none;
+    auto it = tagged_.find(tag);
+    return it == tagged_.end() ? none : it->second;
+}
+
 void Scene::registerBehaviour(Behaviour& b) {
+    structureChanged();
     b.order_ = nextOrder_++;
     all_.push_back(&b);
     if (b.phases_ & PhaseFixedUpdate) fixed_.push_back(&b);
@@ -114,6 +143,7 @@ void Scene::registerBehaviour(Behaviour& b) {
 // Adopting a freshly built tree: active flags are computed, then each active object's components get
 // awake and onEnable in document order.
 void Scene::adopt(GameObject& root) {
+    structureChanged();
     std::vector<GameObject*> order;
     std::function<void(GameObject&, bool)> walk = [&](GameObject& o, bool parentActive) {
         o.adopted_ = true;
@@ -150,6 +180,7 @@ void Scene::callEnableState(GameObject& o) {
 
 void Scene::activationChanged(GameObject& root) {
     if (!root.adopted_) return;
+    structureChanged();
     std::vector<GameObject*> turnedOn, turnedOff;
     std::function<void(GameObject&, bool)> walk = [&](GameObject& o, bool parentActive) {
         bool now = parentActive && o.activeSelf_;
@@ -196,15 +227,15 @@ GameObject* Scene::find(std::string_view name) const {
 }
 
 GameObject* Scene::findWithTag(std::string_view tag) const {
-    for (auto& o : objects_)
-        if (o->activeInHierarchy_ && !o->destroyed_ && o->tag == tag) return o.get();
+    for (GameObject* o : tagged(tag))
+        if (o->activeInHierarchy_) return o;
     return nullptr;
 }
 
 std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    for (auto& o : objects_)
-        if (o->activeInHierarchy_ && !o->destroyed_ && o->tag == tag) out.push_back(o.get());
+    for (GameObject* o : tagged(tag))
+        if (o->activeInHierarchy_) out.push_back(o);
     return out;
 }
 
@@ -374,6 +405,7 @@ void Scene::destroyTrees(const std::vector<GameObject*>& roots) {
     };
     for (GameObject* r : roots) walk(*r);
     if (doomed.empty()) return;
+    structureChanged();
     for (GameObject* o : doomed)
         for (auto& c : o->components_) {
             Behaviour* b = c.get();
@@ -390,6 +422,7 @@ void Scene::destroyTrees(const std::vector<GameObject*>& roots) {
         GameObject* p = o->parent_;
         if (p && !p->destroyed_) p->children_.erase(std::remove(p->children_.begin(), p->children_.end(), o), p->children_.end());
     }
+    for (auto& [tag, objects] : tagged_) std::erase_if(objects, isDoomed);
     auto behaviourDoomed = [](Behaviour* b) { return b->owner_->destroyed_; };
     for (auto* v : {&all_, &fixed_, &update_, &late_, &routineOwners_}) v->erase(std::remove_if(v->begin(), v->end(), behaviourDoomed), v->end());
     routineOwnersChanged_ = true;
@@ -409,6 +442,8 @@ void Scene::clear() {
     for (auto& o : objects_) o->destroyed_ = true;  // detached leftovers of a failed load
     objects_.clear();
     roots_.clear();
+    for (auto& [tag, objects] : tagged_) objects.clear();
+    structureChanged();
     all_.clear(), fixed_.clear(), update_.clear(), late_.clear(), routineOwners_.clear();
     pendingStart_.clear();
     destroyQueued_ = false;

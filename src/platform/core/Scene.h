@@ -8,9 +8,11 @@
 #include "platform/core/Time.h"
 
 #include <functional>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace px {
@@ -41,6 +43,14 @@ public:
     GameObject* find(std::string_view name) const;
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    // Every object that carries the tag, active or not, in creation order. The scene keeps these lists
+    // as objects are made, retagged and destroyed; the reference stays valid as long as the scene,
+    // and the list changes only when one of those happens.
+    const std::vector<GameObject*>& tagged(std::string_view tag) const;
+    // Changes whenever objects are made, destroyed, switched on or off, moved to another parent or
+    // retagged, or get a component: a caller that keeps what it found in the scene looks again only
+    // when it moved. No two scenes of a process, nor two states of one, share a stamp.
+    std::uint64_t structureStamp() const { return structureStamp_; }
     // Every active object in creation order, for a caller that looks for several things in one pass.
     void forEachActive(FunctionRef<void(GameObject&)> fn) const;
     // A path of names from the top level, "A/B/C", active or not; nullptr when missing.
@@ -101,14 +111,25 @@ public:
     void behaviourEnabledChanged(Behaviour& b);
     void runRoutineStep(Behaviour& owner, Routine::Handle h);
     void routineStarted(Behaviour& b);  // b has a routine: the routine phase visits it
+    void retagged(GameObject& object, const std::string& before);
 
 private:
     void runPhase(std::vector<Behaviour*>& list, unsigned phase);
     void destroyTrees(const std::vector<GameObject*>& roots);
     void callEnableState(GameObject& object);
     void linkChild(GameObject& object, GameObject* parent);
+    void structureChanged();
+
+    // Hashes a tag given as any string, so that a lookup by std::string_view makes no string.
+    struct TagHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view tag) const { return std::hash<std::string_view>{}(tag); }
+    };
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
+    std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> tagged_;
+    std::uint64_t nextSequence_ = 0;
+    std::uint64_t structureStamp_ = 0;
     std::vector<GameObject*> roots_;
     std::vector<Behaviour*> fixed_, update_, late_, all_;
     std::vector<Behaviour*> routineOwners_;  // components that have routines, in creation order

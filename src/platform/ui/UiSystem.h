@@ -30,6 +30,7 @@ struct Rect {
     Vec2 center() const { return min + size * 0.5f; }
     // Edges count as inside.
     bool contains(Vec2 p) const;
+    bool operator==(const Rect&) const = default;
 };
 
 // One element of a canvas as the renderer draws it.
