@@ -10,6 +10,7 @@
 #include "platform/core/Time.h"
 #include "platform/engine/EngineComponents.h"
 #include "platform/nav/Navigation.h"
+#include "platform/services/Analytics.h"
 #include "platform/services/Log.h"
 #include "platform/services/Storage.h"
 
@@ -35,6 +36,8 @@ bool Session::start(const Options& options) {
     px::log().openFile(px::storage().dataDir());
     // The level's navigation mesh is kept in the data folder: a start with the same level reads it back.
     px::navigation().setCacheFile(px::storage().path("navmesh.cache"));
+    // The analytics queue opens on its own thread while the scene loads; the level's first event finds it open.
+    px::openAnalyticsEarly();
     px::audio().useSettings(px::storage().path(kSettingsFile));
     if (options.mute) px::audio().setMuted(true);
     px::audio().loopMusic("Theme");

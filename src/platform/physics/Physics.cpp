@@ -242,10 +242,17 @@ Rigidbody* Physics::bodyOf(const Collider& c) {
     return nullptr;
 }
 
-Physics::Physics() {
-    resetLayerCollisions();
-    world_ = std::make_unique<World>(matrix_, gravity_);
+Physics::LazyWorld::LazyWorld(const std::uint32_t* matrix, const Vec3* gravity) : matrix_(matrix), gravity_(gravity) {}
+Physics::LazyWorld::~LazyWorld() = default;
+
+Physics::World* Physics::LazyWorld::make() {
+    world_ = std::make_unique<World>(matrix_, *gravity_);
+    return world_.get();
 }
+
+void Physics::LazyWorld::reset() { world_.reset(); }
+
+Physics::Physics() { resetLayerCollisions(); }
 
 Physics::~Physics() = default;
 
@@ -854,7 +861,7 @@ void Physics::sceneCleared() {
     resetLayerCollisions();
     membershipDirty_ = false;
     // A fresh world, so that every scene starts from the same state.
-    world_ = std::make_unique<World>(matrix_, gravity_);
+    world_.reset();
 }
 
 }  // namespace px

@@ -103,7 +103,22 @@ private:
     bool overlappedLastStep(std::uint64_t a, std::uint64_t b) const;
     void endPairsOf(const Collider& c);
 
-    std::unique_ptr<World> world_;
+    // The Bullet world, made when first reached: clearing a scene drops it, so a scene load in a new
+    // engine, or the engine's own end, sets up none in vain (its pools are megabytes to lay out).
+    class LazyWorld {
+    public:
+        LazyWorld(const std::uint32_t* matrix, const Vec3* gravity);
+        ~LazyWorld();
+        World* operator->() { return world_ ? world_.get() : make(); }
+        void reset();
+
+    private:
+        World* make();
+        std::unique_ptr<World> world_;
+        const std::uint32_t* matrix_;
+        const Vec3* gravity_;
+    };
+    LazyWorld world_{matrix_, &gravity_};
     Vec3 gravity_{0, -9.81f, 0};
     std::uint32_t matrix_[32];
     std::vector<Collider*> colliders_;   // switched on, by id

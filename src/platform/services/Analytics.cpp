@@ -56,8 +56,9 @@ AnalyticsSettings AnalyticsSettings::fromEnvironment() {
     return settings;
 }
 
-Analytics::Analytics(AnalyticsSettings settings) : queue_(settings.queueFile, kQueueLimit) {
-    queued_ = queue_.size();
+Analytics::Analytics(AnalyticsSettings settings, std::unique_ptr<EventQueue> opening)
+    : queue_(opening ? std::move(opening) : std::make_unique<EventQueue>(settings.queueFile, kQueueLimit)) {
+    queued_ = queue_->size();
     // Neither the address nor the key is written to the log: either may carry a secret.
     if (settings.http.url.empty()) return;
     if (!isHttpAddress(settings.http.url)) {
@@ -80,7 +81,7 @@ void Analytics::reportEvent(std::string_view name, const EventParameters& params
     }
     Json object = Json::object();
     for (const auto& [key, value] : params) object[key] = value;
-    int dropped = queue_.push(name, dump(object));
+    int dropped = queue_->push(name, dump(object));
     if (dropped >= 0) queued_ += 1 - dropped;
 }
 
@@ -130,9 +131,9 @@ double Analytics::retryDelay() const {
 
 std::vector<std::string> Analytics::queuedEventLines() {
     std::vector<std::string> lines;
-    for (const QueuedEvent& event : queue_.oldest(kQueueLimit)) {
+    for (const QueuedEvent& event : queue_->oldest(kQueueLimit)) {
         if (std::optional<Json> json = eventJson(event)) lines.push_back(dump(*json));
-        else log().error("Analytics event {} in {} has damaged parameters: {}", event.id, queue_.file(), event.params);
+        else log().error("Analytics event {} in {} has damaged parameters: {}", event.id, queue_->file(), event.params);
     }
     return lines;
 }
@@ -141,7 +142,7 @@ bool Analytics::startBatch() {
     Json batch = Json::array();
     std::vector<std::int64_t> ids;
     std::vector<std::int64_t> damaged;
-    for (const QueuedEvent& event : queue_.oldest(kBatchSize)) {
+    for (const QueuedEvent& event : queue_->oldest(kBatchSize)) {
         if (std::optional<Json> json = eventJson(event)) {
             Json sent{{"id", event.uid}};
             sent.update(*json);
@@ -149,11 +150,11 @@ bool Analytics::startBatch() {
             ids.push_back(event.id);
         } else {
             // Such an event can never be sent; kept, it would stop every batch behind it.
-            log().error("Analytics event {} in {} has damaged parameters and was dropped: {}", event.id, queue_.file(), event.params);
+            log().error("Analytics event {} in {} has damaged parameters and was dropped: {}", event.id, queue_->file(), event.params);
             damaged.push_back(event.id);
         }
     }
-    if (!damaged.empty() && queue_.remove(damaged)) queued_ = queue_.size();
+    if (!damaged.empty() && queue_->remove(damaged)) queued_ = queue_->size();
     if (ids.empty()) return false;
     sender_->post(std::move(ids), dump(Json{{"events", std::move(batch)}}));
     sinceLastBatch_ = 0.0;
@@ -164,7 +165,7 @@ void Analytics::apply(const BatchResult& result) {
     if (result.delivered) {
         failures_ = 0;
         retryAt_ = 0.0;
-        if (queue_.remove(result.ids)) queued_ = queue_.size();
+        if (queue_->remove(result.ids)) queued_ = queue_->size();
         log().info("Analytics: delivered {} event(s)", result.ids.size());
         return;
     }
@@ -184,7 +185,17 @@ std::string& sharedQueueFile() {
     static std::string file;
     return file;
 }
+std::unique_ptr<EventQueue>& earlyQueue() {
+    static std::unique_ptr<EventQueue> queue;
+    return queue;
+}
 }  // namespace
+
+void openAnalyticsEarly() {
+    const std::string file = storage().path("analytics.db");
+    if (sharedClient() && sharedQueueFile() == file) return;
+    if (!earlyQueue() || earlyQueue()->file() != file) earlyQueue() = std::make_unique<EventQueue>(file, Analytics::kQueueLimit);
+}
 
 Analytics& analytics() {
     // A change of data folder (a test, the tools) opens the queue of the new folder.
@@ -192,7 +203,10 @@ Analytics& analytics() {
     auto& client = sharedClient();
     if (!client || sharedQueueFile() != file) {
         client.reset();
-        client = std::make_unique<Analytics>(AnalyticsSettings::fromEnvironment());
+        std::unique_ptr<EventQueue> opening;
+        if (earlyQueue() && earlyQueue()->file() == file) opening = std::move(earlyQueue());
+        earlyQueue().reset();
+        client = std::make_unique<Analytics>(AnalyticsSettings::fromEnvironment(), std::move(opening));
         sharedQueueFile() = file;
     }
     return *client;

@@ -43,9 +43,10 @@ public:
     static constexpr double kLongestRetryDelay = 300.0;
     static constexpr double kQuitSeconds = 1.5;      // the longest flush() holds up quitting
 
-    // Opens (or creates) the queue. An endpoint that is not an http:// or https:// address, or a
-    // key that a header cannot carry, is refused with an error line: events then stay queued.
-    explicit Analytics(AnalyticsSettings settings);
+    // Opens (or creates) the queue, or takes `opening`, a queue of settings.queueFile already opening.
+    // An endpoint that is not an http:// or https:// address, or a key that a header cannot carry,
+    // is refused with an error line: events then stay queued.
+    explicit Analytics(AnalyticsSettings settings, std::unique_ptr<EventQueue> opening = nullptr);
     // A batch still out is cut short and stays queued.
     ~Analytics();
     Analytics(const Analytics&) = delete;
@@ -68,7 +69,7 @@ public:
 
     int queuedCount() const { return queued_; }
     // False when the queue file could not be opened (logged): events are then not kept.
-    bool queueOpen() const { return queue_.usable(); }
+    bool queueOpen() const { return queue_->usable(); }
     // The queued events, oldest first, one JSON object a line, parameters in reporting order, as
     // they are sent but for the id: {"name":"level_finish","params":{"level_number":"3","result":"Win"}}
     std::vector<std::string> queuedEventLines();
@@ -85,7 +86,7 @@ private:
     bool startBatch();
     void apply(const BatchResult& result);
 
-    EventQueue queue_;
+    std::unique_ptr<EventQueue> queue_;
     std::unique_ptr<BatchSender> sender_;
     int queued_ = 0;
     double runningTime_ = 0.0;
@@ -99,5 +100,8 @@ private:
 Analytics& analytics();
 // The shared client if something has used it, else nullptr (the frame ticks only a client in use).
 Analytics* analyticsIfOpen();
+// Starts opening the current data folder's queue now, on the queue's own thread, for analytics() to
+// take when first used: the app calls it before loading the scene, so the opening runs alongside.
+void openAnalyticsEarly();
 
 }  // namespace px

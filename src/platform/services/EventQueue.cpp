@@ -53,6 +53,22 @@ std::string newUid() {
 
 EventQueue::EventQueue(std::string file, int limit) : file_(std::move(file)), limit_(limit) {
     assert(limit_ > 0);
+    opening_ = std::thread([this] { openInBackground(); });
+}
+
+EventQueue::~EventQueue() {
+    ready();
+    close();
+}
+
+void EventQueue::ready() const {
+    if (!opening_.joinable()) return;
+    opening_.join();
+    for (const std::string& line : openingErrors_) log().error(line);
+    openingErrors_.clear();
+}
+
+void EventQueue::openInBackground() {
     OpenResult result = open();
     if (result == OpenResult::Damaged) {
         std::string why = damage_.empty() ? db_->error() : damage_;
@@ -61,9 +77,8 @@ EventQueue::EventQueue(std::string file, int limit) : file_(std::move(file)), li
         result = open();
     }
     if (result != OpenResult::Ok) close();
+    else prepareJournal();
 }
-
-EventQueue::~EventQueue() { close(); }
 
 void EventQueue::close() {
     insert_.reset();
@@ -82,26 +97,28 @@ EventQueue::OpenResult EventQueue::open() {
     db_ = std::make_unique<SqliteDatabase>(file_);
     if (!db_->ok()) {
         if (isDamage(db_->errorCode())) return OpenResult::Damaged;
-        log().error("Cannot open the analytics queue {}: {}", file_, db_->error());
+        report(fmt::format("Cannot open the analytics queue {}: {}", file_, db_->error()));
         return OpenResult::Failed;
     }
     // WAL, a reader (the events listing) never blocks the game's writes. A commit is written into the
     // journal file without waiting for the disk (synchronous=NORMAL): it is the operating system's once
     // the write returns, so it survives the process being killed, and a store costs tens of
     // microseconds rather than the milliseconds of a sync. Only a power cut can lose the newest
-    // events. Nor does a store ever fold the journal into the file (a checkpoint, which syncs): that
-    // happens when the queue closes, at quit.
+    // events. Nor does a store ever fold the journal into the file (a checkpoint, which syncs).
+    // Nor is the journal folded when the queue closes (that syncs twice, at every quit): it stays
+    // beside the file, and the next opening folds it once it has grown long (prepareJournal).
+    db_->keepJournalOnClose();
     if (!db_->exec("PRAGMA journal_mode=WAL") || !db_->exec("PRAGMA synchronous=NORMAL") ||
         !db_->exec("PRAGMA wal_autocheckpoint=0")) {
         if (isDamage(db_->errorCode())) return OpenResult::Damaged;
-        log().error("Cannot open the analytics queue {}: {}", file_, db_->error());
+        report(fmt::format("Cannot open the analytics queue {}: {}", file_, db_->error()));
         return OpenResult::Failed;
     }
     {
         SqliteStatement check(*db_, "PRAGMA quick_check");
         if (!check.ok() || check.step() != SqliteStatement::Step::Row) {
             if (isDamage(db_->errorCode())) return OpenResult::Damaged;
-            log().error("Cannot check the analytics queue {}: {}", file_, db_->error());
+            report(fmt::format("Cannot check the analytics queue {}: {}", file_, db_->error()));
             return OpenResult::Failed;
         }
         if (std::string verdict = check.columnText(0); verdict != "ok") {
@@ -113,7 +130,7 @@ EventQueue::OpenResult EventQueue::open() {
                    "id INTEGER PRIMARY KEY AUTOINCREMENT, uid TEXT, name TEXT NOT NULL, params TEXT NOT NULL)") ||
         !giveUidsToOlderEvents()) {
         if (isDamage(db_->errorCode())) return OpenResult::Damaged;
-        log().error("Cannot set up the analytics queue {}: {}", file_, db_->error());
+        report(fmt::format("Cannot set up the analytics queue {}: {}", file_, db_->error()));
         return OpenResult::Failed;
     }
 
@@ -128,7 +145,7 @@ EventQueue::OpenResult EventQueue::open() {
     for (auto* s : {insert_.get(), trim_.get(), select_.get(), delete_.get(), count_.get()}) {
         if (!s->ok()) {
             if (isDamage(db_->errorCode())) return OpenResult::Damaged;
-            log().error("Cannot set up the analytics queue {}: {}", file_, db_->error());
+            report(fmt::format("Cannot set up the analytics queue {}: {}", file_, db_->error()));
             return OpenResult::Failed;
         }
     }
@@ -159,12 +176,30 @@ bool EventQueue::giveUidsToOlderEvents() {
     return transaction.commit();
 }
 
+// Writing a journal's header is synced, and a store would do it when the journal is new or has just
+// been folded; here it is done on the opening thread instead. A journal grown past kFoldJournalBytes
+// is folded into the database first (it is read whole at every opening), then a write that changes
+// nothing lays the new journal's header.
+void EventQueue::prepareJournal() {
+    std::error_code ec;
+    const std::string journal = file_ + "-wal";
+    const std::uintmax_t bytes = std::filesystem::file_size(journal, ec);
+    if (!ec && bytes > kFoldJournalBytes && !db_->exec("PRAGMA wal_checkpoint(TRUNCATE)"))
+        report(fmt::format("Cannot fold the journal of the analytics queue {}: {}", file_, db_->error()));
+    if (const std::uintmax_t now = std::filesystem::file_size(journal, ec); !ec && now > 0) return;
+    SqliteStatement version(*db_, "PRAGMA user_version");
+    if (!version.ok() || version.step() != SqliteStatement::Step::Row) return;
+    const std::string rewrite = "PRAGMA user_version = " + std::to_string(version.columnInt(0));
+    if (!db_->exec(rewrite.c_str()))
+        report(fmt::format("Cannot start the journal of the analytics queue {}: {}", file_, db_->error()));
+}
+
 void EventQueue::moveAside(const std::string& why) {
     std::string aside = asideName(file_);
     std::error_code ec;
     std::filesystem::rename(file_, aside, ec);
     if (ec) {
-        log().error("The analytics queue {} is damaged ({}) and cannot be moved aside: {}", file_, why, ec.message());
+        report(fmt::format("The analytics queue {} is damaged ({}) and cannot be moved aside: {}", file_, why, ec.message()));
         return;
     }
     // The journal files belong to the damaged database; they go with it.
@@ -172,7 +207,7 @@ void EventQueue::moveAside(const std::string& why) {
         std::error_code ignored;
         if (std::filesystem::exists(file_ + suffix, ignored)) std::filesystem::rename(file_ + suffix, aside + suffix, ignored);
     }
-    log().error("The analytics queue {} is damaged ({}); kept it as {} and started a new queue", file_, why, aside);
+    report(fmt::format("The analytics queue {} is damaged ({}); kept it as {} and started a new queue", file_, why, aside));
 }
 
 int EventQueue::push(std::string_view name, std::string_view params) {

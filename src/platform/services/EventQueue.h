@@ -1,13 +1,17 @@
 #pragma once
 // The analytics client's durable buffer: a bounded queue of events in an SQLite file. Each event is
 // written to the file's journal when push() returns, so it survives the process being killed; push()
-// never waits for the disk to sync. Used from one thread only (the game's main thread).
+// never waits for the disk to sync. Nor do opening and closing on the caller's thread: the queue
+// opens on a thread of its own (where the syncs of setting up the journal happen), every call waits
+// for that to end, and the first call writes the opening's log lines. Used from one thread only
+// (the game's main thread) once made.
 #include "platform/services/Sqlite.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace px {
@@ -21,16 +25,19 @@ struct QueuedEvent {
 
 class EventQueue {
 public:
-    // Opens the queue in `file`, creating it when missing. A file that is not a sound SQLite
-    // database is kept beside it as "<file>.damaged" (numbered when that exists) and a fresh
-    // queue starts; the error log names both files. `limit` is the most events kept (> 0).
+    // Starts opening the queue in `file`, creating it when missing, and returns at once. A file that is
+    // not a sound SQLite database is kept beside it as "<file>.damaged" (numbered when that exists)
+    // and a fresh queue starts; the error log names both files. `limit` is the most events kept (> 0).
     EventQueue(std::string file, int limit);
     ~EventQueue();
     EventQueue(const EventQueue&) = delete;
     EventQueue& operator=(const EventQueue&) = delete;
 
     // False when the file could not be opened at all (the reason was logged); every call then does nothing.
-    bool usable() const { return db_ != nullptr; }
+    bool usable() const {
+        ready();
+        return db_ != nullptr;
+    }
     const std::string& file() const { return file_; }
 
     // Stores one event under a new uid. When the queue holds more than `limit` events afterwards, the oldest are
@@ -43,12 +50,21 @@ public:
     bool remove(const std::vector<std::int64_t>& ids);
     int size();
 
+    // The journal grown past this many bytes is folded into the database when the queue next opens.
+    static constexpr std::uintmax_t kFoldJournalBytes = 1 << 20;
+
 private:
     enum class OpenResult { Ok, Damaged, Failed };
+    // On the opening thread.
+    void openInBackground();
     OpenResult open();
     bool giveUidsToOlderEvents();
-    void close();
+    void prepareJournal();
     void moveAside(const std::string& why);
+    void report(std::string line) { openingErrors_.push_back(std::move(line)); }
+    // Waits for the opening thread and logs what it found.
+    void ready() const;
+    void close();
 
     std::string file_;
     int limit_;
@@ -60,6 +76,9 @@ private:
     std::unique_ptr<SqliteStatement> select_;
     std::unique_ptr<SqliteStatement> delete_;
     std::unique_ptr<SqliteStatement> count_;
+    // Started last, when every member above exists; joined by the first call.
+    mutable std::thread opening_;
+    mutable std::vector<std::string> openingErrors_;
 };
 
 }  // namespace px

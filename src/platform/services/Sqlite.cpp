@@ -39,6 +39,8 @@ bool SqliteDatabase::exec(const char* sql) {
 
 int SqliteDatabase::changes() const { return sqlite3_changes(db_.get()); }
 
+void SqliteDatabase::keepJournalOnClose() { sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr); }
+
 void SqliteDatabase::noteError() {
     errorCode_ = sqlite3_errcode(db_.get());
     error_ = sqlite3_errmsg(db_.get());

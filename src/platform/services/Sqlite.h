@@ -28,6 +28,8 @@ public:
     int errorCode() const { return errorCode_; }
     // Rows changed by the last INSERT, UPDATE or DELETE.
     int changes() const;
+    // Closing leaves the write-ahead journal as it is instead of folding it into the file (which syncs).
+    void keepJournalOnClose();
 
     sqlite3* handle() const { return db_.get(); }
     // Records the connection's current error (used by statements).

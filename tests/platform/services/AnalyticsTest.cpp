@@ -3,6 +3,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/Log.h"
 #include "platform/services/Sqlite.h"
+#include "platform/services/Storage.h"
 #include "support/Engine.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +134,44 @@ TEST_F(AnalyticsTest, EventsSurviveTheProcessBeingKilled) {
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines.front(), R"({"name":"level_start","params":{"level_number":"0"}})");
     EXPECT_EQ(lines.back(), R"({"name":"level_start","params":{"level_number":"4"}})");
+}
+
+// Closing leaves the journal beside the queue (folding it in syncs the disk at every quit); the next
+// opening folds a journal grown long, so it never grows without end, and every event is still there.
+TEST_F(AnalyticsTest, TheJournalIsKeptAtCloseAndFoldedOnceLong) {
+    const fs::path journal = dir_ / "analytics.db-wal";
+    const std::string padding(2000, 'p');
+    int reported = 0;
+    {
+        Analytics client(settings());
+        while (!fs::exists(journal) || fs::file_size(journal) <= px::EventQueue::kFoldJournalBytes)
+            client.reportEvent("level_start", {{"level_number", std::to_string(reported++)}, {"pad", padding}});
+    }
+    ASSERT_TRUE(fs::exists(journal));
+    EXPECT_GT(fs::file_size(journal), px::EventQueue::kFoldJournalBytes) << "kept as it was at close";
+    {
+        Analytics reopened(settings());
+        EXPECT_EQ(reopened.queuedCount(), reported);
+        EXPECT_LT(fs::file_size(journal), px::EventQueue::kFoldJournalBytes / 10) << "folded into the queue";
+        reopened.reportEvent("level_finish", {{"level_number", "1"}});
+    }
+    Analytics last(settings());
+    EXPECT_EQ(last.queuedCount(), reported + 1);
+    EXPECT_EQ(last.queuedEventLines().back(), R"({"name":"level_finish","params":{"level_number":"1"}})");
+    EXPECT_EQ(logged_.count(LogLevel::Error), 0);
+}
+
+// The app opens the data folder's queue before the scene loads; the client made at the first event
+// takes that queue, and a damaged file found by the early opening is reported then.
+TEST_F(AnalyticsTest, AQueueOpenedEarlyServesTheClientAndReportsItsDamageWhenUsed) {
+    dir_ = test::tempDir("analytics-early");  // a folder no shared client of an earlier test has open
+    test::writeFile((dir_ / "analytics.db").string(), "not a database");
+    px::storage().setDataDir(dir_.string());
+    px::openAnalyticsEarly();
+    px::analytics().reportEvent("level_start", {{"level_number", "7"}});
+    EXPECT_EQ(logged_.count(LogLevel::Error, "analytics.db.damaged"), 1);
+    EXPECT_EQ(px::analytics().queuedEventLines(), std::vector<std::string>{R"({"name":"level_start","params":{"level_number":"7"}})"});
+    px::storage().setDataDir("");
 }
 
 TEST_F(AnalyticsTest, WithoutAnEndpointEventsStayQueued) {
