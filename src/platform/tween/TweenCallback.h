@@ -2,8 +2,11 @@
 // A tween's update or completion callback: a move-only void() callable that keeps its captures inside
 // the tween record, so starting a tween with a callback costs no heap allocation as long as the captures
 // fit in kInlineSize bytes (a `this`, a few references and numbers). Larger captures are moved to the
-// heap once, when the tween is made; calling never allocates.
+// heap once, when the tween is made; calling never allocates. A callable that is trivially copyable
+// (most lambdas: a `this`, references and numbers) is moved by copying its bytes and needs no destroying,
+// so storing and dropping it make no indirect call.
 #include <cstddef>
+#include <cstring>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -46,15 +49,15 @@ public:
     void operator()() { ops_->call(storage_); }
 
     void reset() {
-        if (ops_) ops_->destroy(storage_);
+        if (ops_ && ops_->destroy) ops_->destroy(storage_);
         ops_ = nullptr;
     }
 
 private:
     struct Ops {
         void (*call)(void* self);
-        void (*moveTo)(void* self, void* destination);  // move-constructs into destination, destroys self
-        void (*destroy)(void* self);
+        void (*moveTo)(void* self, void* destination);  // move-constructs into destination, destroys self; null: copy the bytes
+        void (*destroy)(void* self);                    // null: nothing to destroy
     };
 
     template <class Fn>
@@ -64,25 +67,34 @@ private:
     }
 
     template <class Fn>
+    static void moveInline(void* self, void* destination) {
+        ::new (destination) Fn(std::move(*static_cast<Fn*>(self)));
+        static_cast<Fn*>(self)->~Fn();
+    }
+    template <class Fn>
+    static void destroyInline(void* self) {
+        static_cast<Fn*>(self)->~Fn();
+    }
+
+    template <class Fn>
     static constexpr Ops inlineOps = {
         [](void* self) { (*static_cast<Fn*>(self))(); },
-        [](void* self, void* destination) {
-            ::new (destination) Fn(std::move(*static_cast<Fn*>(self)));
-            static_cast<Fn*>(self)->~Fn();
-        },
-        [](void* self) { static_cast<Fn*>(self)->~Fn(); },
+        std::is_trivially_copyable_v<Fn> ? nullptr : &moveInline<Fn>,
+        std::is_trivially_copyable_v<Fn> ? nullptr : &destroyInline<Fn>,
     };
 
+    // The heap copy's pointer moves by copying it.
     template <class Fn>
     static constexpr Ops heapOps = {
         [](void* self) { (**static_cast<Fn**>(self))(); },
-        [](void* self, void* destination) { ::new (destination) Fn*(*static_cast<Fn**>(self)); },
+        nullptr,
         [](void* self) { delete *static_cast<Fn**>(self); },
     };
 
     void takeFrom(TweenCallback& other) noexcept {
         if (!other.ops_) return;
-        other.ops_->moveTo(other.storage_, storage_);
+        if (other.ops_->moveTo) other.ops_->moveTo(other.storage_, storage_);
+        else std::memcpy(storage_, other.storage_, kInlineSize);
         ops_ = other.ops_;
         other.ops_ = nullptr;
     }

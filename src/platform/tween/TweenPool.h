@@ -24,10 +24,13 @@ public:
     }
 
     // Puts both records of the slot back in their default state and returns the slot to the free list.
+    // A cold part with a reset() of its own is put back through it, which can skip what is already
+    // clear (a callback never set) instead of overwriting the whole record.
     void release(std::uint32_t slot) {
         assert(slot < capacity());
         hot(slot) = Hot{};
-        cold(slot) = Cold{};
+        if constexpr (requires(Cold& c) { c.reset(); }) cold(slot).reset();
+        else cold(slot) = Cold{};
         free_.push_back(slot);  // never reallocates: reserved to capacity when the pool grew
     }
 

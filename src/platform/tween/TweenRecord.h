@@ -83,7 +83,7 @@ static_assert(sizeof(TweenRecord) == 64);
 
 // What the per-step loop needs only now and then: control by object, handles, ease shapes, callbacks.
 struct TweenExtras {
-    Handle target;                // TweenRecord::target's handle, for telling whether it is still alive
+    Handle target;                // where TweenRecord::field lies, for telling whether it is still alive
     Handle object;                // the target object: kill, restart and isTweening go by it
     Handle maker;                 // the component whose callback made it, named when its callbacks fail
     double startTime = 0;         // game time at which it was made or last restarted
@@ -97,6 +97,22 @@ struct TweenExtras {
     Axis axis = Axis::None;
     TweenCallback update;
     TweenCallback complete;
+
+    // Back to the defaults, field by field: no temporary record, no move of an empty callback.
+    void reset() {
+        update.reset();
+        complete.reset();
+        target = object = maker = Handle{};
+        startTime = 0;
+        delay = 0;
+        generation = 0;
+        restarts = 0;
+        overshoot = kDefaultOvershoot;
+        period = kDefaultPeriod;
+        materialIndex = 0;
+        rotateMode = RotateMode::Shortest;
+        axis = Axis::None;
+    }
 };
 
 inline bool playing(const TweenRecord& r) { return r.status == TweenStatus::Playing || r.status == TweenStatus::Gliding; }

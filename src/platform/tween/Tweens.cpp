@@ -412,10 +412,12 @@ void Tweens::finishStep(std::uint32_t slot, bool finished) {
     TweenRecord& r = pool_.hot(slot);
     TweenExtras& extras = pool_.cold(slot);
     const detail::HandleTable& table = detail::handles();
+    Object& target = *table.resolve(extras.target);  // alive at every step
+    const bool onComponent = r.flags & detail::kOnComponent;
     // Failures name the component that made the tween (else the tweened component) and the target.
     auto* component = static_cast<Behaviour*>(table.resolve(extras.maker));
-    if (!component && (r.flags & detail::kOnComponent)) component = static_cast<Behaviour*>(table.resolve(extras.target));
-    const auto* subject = static_cast<const GameObject*>(table.resolve(extras.object));
+    if (!component && onComponent) component = static_cast<Behaviour*>(&target);
+    const GameObject* subject = onComponent ? &static_cast<Behaviour&>(target).gameObject() : &static_cast<GameObject&>(target);
     if (r.flags & detail::kHasUpdate) {
         const std::uint32_t restarts = extras.restarts;
         guarded(component, "tween update", subject, [&] { extras.update(); });

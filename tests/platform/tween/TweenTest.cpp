@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -262,6 +264,75 @@ TEST_F(TweenTest, AFailingCompletionNamesTheTweenedObjectTheComponentThatMadeItA
         EXPECT_NE(log.lines()[0].text.find("Hero (CarelessMover) tween completion of Shield: missing reference"), std::string::npos)
             << log.lines()[0].text;
     }
+}
+
+TEST_F(TweenTest, OptionsSetWhilePlayingTakeEffectAtTheNextStep) {
+    // A plain move takes the short step once it plays; more loops, an update callback or a shaped
+    // ease given mid-way must still be followed.
+    struct Case {
+        const char* name;
+        std::function<void(px::Tween&, int& updates)> change;
+        int framesAfter;
+        float x;
+        int updates;
+    };
+    const Case cases[] = {
+        {"loops", [](px::Tween& t, int&) { t.setLoops(2, LoopType::Yoyo); }, 4, 0.75f, 0},
+        {"update", [](px::Tween& t, int& updates) { t.onUpdate([&updates] { ++updates; }); }, 1, 0.5f, 1},
+        {"shaped ease", [](px::Tween& t, int&) { t.setEase(Ease::OutBack, 3); }, 1, px::evaluate(Ease::OutBack, 0.5f, 3), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::resetEngine();
+        auto& o = make("Box");
+        int updates = 0;
+        px::Tween t = tweens().move(o, {1, 0, 0}, 0.25f).setEase(Ease::Linear);
+        frames(1);
+        ASSERT_EQ(x(o), 0.25f);
+        c.change(t, updates);
+        frames(c.framesAfter);
+        EXPECT_FLOAT_EQ(x(o), c.x);
+        EXPECT_EQ(updates, c.updates);
+    }
+}
+
+TEST_F(TweenTest, CallbacksCanBeReplacedOrRemovedAndGoWithTheirTween) {
+    auto& o = make("Box");
+    auto token = std::make_shared<int>(0);
+    int first = 0, second = 0, completions = 0;
+    px::Tween t = tweens().move(o, {1, 0, 0}, 0.25f).onUpdate([&first, token] { ++first; });
+    t.onUpdate([&second, token] { ++second; });
+    t.onComplete([&completions, token] { ++completions; });
+    t.onComplete({});
+    EXPECT_EQ(token.use_count(), 2) << "the replaced and the removed callback are gone at once";
+    // A second tween reuses the freed places while the first still runs.
+    tweens().moveY(o, 1, 0.125f).onComplete([&completions, token] { completions += 10; });
+    frames(4);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 4);
+    EXPECT_EQ(completions, 10);
+    EXPECT_EQ(token.use_count(), 1) << "both tweens have ended and freed their captures";
+}
+
+TEST_F(TweenTest, ATweenInAReusedSlotKeepsNothingOfTheLastOne) {
+    auto& a = make("A");
+    int calls = 0;
+    tweens()
+        .rotate(a, {0, 270, 0}, 0.25f, px::RotateMode::Beyond360)
+        .setDelay(0.5f)
+        .setEase(Ease::OutBack, 3)
+        .onUpdate([&] { ++calls; })
+        .onComplete([&] { ++calls; });
+    tweens().kill(a);
+    frames(1);  // frees the killed tween's slot, which the next tween takes
+    auto& b = make("B");
+    tweens().rotate(b, {0, 270, 0}, 0.25f).setEase(Ease::Linear);
+    frames(2);
+    tweens().restart(b);
+    frames(1);
+    // No delay, the short way round (-90 degrees, a quarter of it after one frame), no old callbacks.
+    EXPECT_NEAR(std::fmod(b.transform().eulerAngles().y + 360.0f, 360.0f), 337.5f, 1e-3f);
+    EXPECT_EQ(calls, 0);
 }
 
 struct LoopCase {
