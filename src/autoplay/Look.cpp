@@ -78,50 +78,6 @@ void fillZone(Zone& z, const px::GameObject& object, const px::BoxCollider* box,
         if (child->name == "Ready" && child->activeInHierarchy()) z.ready = true;
 }
 
-void lookAtButtons(View& view) {
-    const px::Rect screen{{0, 0}, view.screen};
-    for (px::Canvas* canvas : px::ui().canvases()) {
-        if (canvas->renderMode != px::Canvas::ScreenSpace) continue;
-        for (const px::UiElement& element : px::ui().elements(*canvas)) {
-            auto button = element.object->getComponent<px::Button>();
-            if (!button || !button->interactable || !button->isActiveAndEnabled()) continue;
-            const px::Rect area = px::ui().screenRect(*element.rect);
-            if (area.size.x < 1 || area.size.y < 1 || !screen.contains(area.min) || !screen.contains(area.max())) continue;
-            // Shown means a tap in its middle reaches it: nothing else lies over it there.
-            const px::GameObject* hit = px::ui().raycast(area.center());
-            if (!hit || (hit != element.object && !under(*hit, element.object))) continue;
-            ShownButton shown;
-            shown.area = area;
-            if (auto label = element.object->getComponentInChildren<px::Text>()) shown.label = label->text;
-            view.buttons.push_back(shown);
-        }
-    }
-}
-
-void lookAtJoystick(View& view, const phalanx::Controls* controls) {
-    if (!controls) return;
-    const px::GameObject* ringObject = controls->outerJoyStick.get();
-    const auto panel = controls->gameObject().getComponent<px::RectTransform>();
-    if (!ringObject || !panel) return;
-    const auto ringRect = ringObject->getComponent<px::RectTransform>();
-    if (!ringRect) return;
-    JoystickView& j = view.joystick;
-    j.present = true;
-    j.ringShown = ringObject->activeInHierarchy();
-    j.ring = px::ui().screenPosition(*ringRect);
-    j.radius = 0.5f * px::ui().screenRect(*ringRect).size.x;
-    // Where a thumb rests: low in the middle, as the ring's own resting place is, else a little
-    // higher or to one side, wherever nothing covers the panel.
-    const px::Rect area = px::ui().screenRect(*panel);
-    for (px::Vec2 at : {px::Vec2{0.5f, 0.21f}, px::Vec2{0.5f, 0.33f}, px::Vec2{0.3f, 0.21f}, px::Vec2{0.7f, 0.21f}, px::Vec2{0.5f, 0.45f}}) {
-        const px::Vec2 p{area.min.x + area.size.x * at.x, area.min.y + area.size.y * at.y};
-        if (px::ui().raycast(p) == &controls->gameObject()) {
-            j.thumbPlace = p;
-            break;
-        }
-    }
-}
-
 // The first shown object of a tag.
 const px::GameObject* firstShown(const px::Scene& scene, std::string_view tag) {
     for (const px::GameObject* o : scene.tagged(tag))
@@ -186,6 +142,7 @@ void Eyes::find(const px::Scene& scene) {
     hero_ = scene.find("Player");
     spearHolder_ = scene.find("PositionSpearHandler");
     controls_ = scene.findObjectOfType<phalanx::Controls>().get();
+    buttonsFound_ = false;
     zones_.clear();
     for (std::string_view tag : kZoneTags)
         for (const px::GameObject* o : scene.tagged(tag)) {
@@ -250,9 +207,80 @@ const View& Eyes::look(const px::Scene& scene) {
     positions(gm.wallList, view.walls);
     positions(gm.BossTargetList, view.bosses);
 
-    lookAtButtons(view);
-    lookAtJoystick(view, controls_);
+    lookAtHud(view);
     return view;
+}
+
+void Eyes::findButtons() {
+    buttonsFound_ = true;
+    buttons_.clear();
+    canvases_.clear();
+    for (const px::Canvas* canvas : px::ui().canvases()) {
+        const bool onScreen = canvas->renderMode == px::Canvas::ScreenSpace;
+        canvases_.emplace_back(canvas, onScreen);
+        if (!onScreen) continue;
+        for (const px::UiElement& element : px::ui().elements(*canvas))
+            if (auto button = element.object->getComponent<px::Button>())
+                buttons_.push_back({element.object, button.get(), element.rect, element.object->getComponentInChildren<px::Text>().get()});
+    }
+}
+
+void Eyes::lookAtHud(View& view) {
+    const std::vector<px::Canvas*>& canvases = px::ui().canvases();
+    bool same = buttonsFound_ && canvases.size() == canvases_.size();
+    for (std::size_t i = 0; same && i < canvases.size(); ++i)
+        same = canvases[i] == canvases_[i].first && (canvases[i]->renderMode == px::Canvas::ScreenSpace) == canvases_[i].second;
+    if (!same) findButtons();
+
+    // A button is shown when it lies whole on the screen and a tap in its middle reaches it: nothing
+    // else lies over it there.
+    points_.clear();
+    candidates_.clear();
+    const px::Rect screen{{0, 0}, view.screen};
+    for (const ButtonSight& b : buttons_) {
+        if (!b.button->interactable || !b.button->isActiveAndEnabled()) continue;
+        const px::Rect area = px::ui().screenRect(*b.rect);
+        if (area.size.x < 1 || area.size.y < 1 || !screen.contains(area.min) || !screen.contains(area.max())) continue;
+        candidates_.emplace_back(&b, area);
+        points_.push_back(area.center());
+    }
+
+    // The joystick: where a thumb rests is low in the middle, as the ring's own resting place is, else
+    // a little higher or to one side, wherever nothing covers the panel.
+    static constexpr px::Vec2 kThumbPlaces[] = {{0.5f, 0.21f}, {0.5f, 0.33f}, {0.3f, 0.21f}, {0.7f, 0.21f}, {0.5f, 0.45f}};
+    const px::GameObject* panelObject = nullptr;
+    if (const phalanx::Controls* controls = controls_) {
+        const px::GameObject* ringObject = controls->outerJoyStick.get();
+        const auto panel = controls->gameObject().getComponent<px::RectTransform>();
+        const auto ringRect = ringObject && panel ? ringObject->getComponent<px::RectTransform>() : px::Ref<px::RectTransform>();
+        if (ringRect) {
+            JoystickView& j = view.joystick;
+            j.present = true;
+            j.ringShown = ringObject->activeInHierarchy();
+            j.ring = px::ui().screenPosition(*ringRect);
+            j.radius = 0.5f * px::ui().screenRect(*ringRect).size.x;
+            const px::Rect area = px::ui().screenRect(*panel);
+            for (px::Vec2 at : kThumbPlaces) points_.push_back({area.min.x + area.size.x * at.x, area.min.y + area.size.y * at.y});
+            panelObject = &controls->gameObject();
+        }
+    }
+
+    hits_.resize(points_.size());
+    px::ui().raycast(points_, hits_);
+    for (std::size_t i = 0; i < candidates_.size(); ++i) {
+        const auto& [b, area] = candidates_[i];
+        const px::GameObject* hit = hits_[i];
+        if (!hit || (hit != b->object && !under(*hit, b->object))) continue;
+        ShownButton& shown = view.buttons.emplace_back();
+        shown.area = area;
+        if (b->label) shown.label = b->label->text;
+    }
+    if (panelObject)
+        for (std::size_t i = candidates_.size(); i < points_.size(); ++i)
+            if (hits_[i] == panelObject) {
+                view.joystick.thumbPlace = points_[i];
+                break;
+            }
 }
 
 }  // namespace autoplay

@@ -15,7 +15,10 @@
 
 namespace px {
 class BoxCollider;
+class Button;
+class Canvas;
 class GameObject;
+class RectTransform;
 class Scene;
 class Text;
 }  // namespace px
@@ -123,7 +126,18 @@ private:
         std::vector<const px::Text*> labels;  // its own and its children's, shown ones, in scene order
         const px::GameObject* ready = nullptr;  // its child "Ready"
     };
+    // A button of a screen-space canvas and its label, found again when the scene's objects or the
+    // canvases change.
+    struct ButtonSight {
+        const px::GameObject* object = nullptr;
+        const px::Button* button = nullptr;
+        const px::RectTransform* rect = nullptr;
+        const px::Text* label = nullptr;
+    };
     void find(const px::Scene& scene);
+    void findButtons();
+    // The buttons a tap reaches and the joystick, with one hit test of the screen for all of them.
+    void lookAtHud(View& view);
 
     std::uint64_t stamp_ = 0;
     const px::GameObject* controller_ = nullptr;
@@ -131,6 +145,14 @@ private:
     const px::GameObject* spearHolder_ = nullptr;
     const phalanx::Controls* controls_ = nullptr;
     std::vector<ZoneSight> zones_;
+    std::vector<ButtonSight> buttons_;
+    bool buttonsFound_ = false;
+    // The canvases (and whether each is on the screen) that the buttons were found on, in draw order.
+    std::vector<std::pair<const px::Canvas*, bool>> canvases_;
+    // This frame's points to hit-test, what they hit, and the buttons the first of them belong to.
+    std::vector<px::Vec2> points_;
+    std::vector<px::GameObject*> hits_;
+    std::vector<std::pair<const ButtonSight*, px::Rect>> candidates_;
     View view_;
 };
 

@@ -105,9 +105,10 @@ void Scene::reparent(GameObject& object, GameObject* parent) {
 
 void Scene::retagged(GameObject& object, const std::string& before) {
     structureChanged();
-    if (object.destroyed_) return;
     auto& from = tagged_[before];
-    from.erase(std::find(from.begin(), from.end(), &object));
+    if (auto at = std::find(from.begin(), from.end(), &object); at != from.end()) from.erase(at);
+    // An object on its way out (retagged by its own onDestroy) is in no list any more.
+    if (object.destroyed_) return;
     // Into its place in creation order: most objects are retagged soon after they are made.
     auto& to = tagged_[object.tag.str()];
     auto at = std::upper_bound(to.begin(), to.end(), &object,
@@ -216,8 +217,12 @@ void Scene::behaviourEnabledChanged(Behaviour& b) {
 void Scene::destroy(GameObject& object, float delay) {
     if (object.destroyed_) return;
     double at = time().time + std::max(0.0f, delay);
+    if (object.destroyAt_ < 0) {
+        auto place = std::upper_bound(destroyAsked_.begin(), destroyAsked_.end(), &object,
+                                      [](const GameObject* a, const GameObject* b) { return a->sequence_ < b->sequence_; });
+        destroyAsked_.insert(place, &object);
+    }
     if (object.destroyAt_ < 0 || at < object.destroyAt_) object.destroyAt_ = at;
-    destroyQueued_ = true;
 }
 
 GameObject* Scene::find(std::string_view name) const {
@@ -381,16 +386,12 @@ void Scene::endFrame() {
 }
 
 void Scene::destroyPending() {
-    if (!destroyQueued_) return;
-    destroyQueued_ = false;
+    if (destroyAsked_.empty()) return;
     double now = time().time;
-    std::vector<GameObject*> due;
-    for (auto& o : objects_) {
-        if (o->destroyAt_ < 0 || o->destroyed_) continue;
-        if (o->destroyAt_ <= now + 1e-9) due.push_back(o.get());
-        else destroyQueued_ = true;
-    }
-    destroyTrees(due);
+    destroyDue_.clear();
+    for (GameObject* o : destroyAsked_)
+        if (!o->destroyed_ && o->destroyAt_ <= now + 1e-9) destroyDue_.push_back(o);
+    if (!destroyDue_.empty()) destroyTrees(destroyDue_);
 }
 
 // Destroys whole trees in one pass over the scene: onDisable and onDestroy in document order, then
@@ -422,7 +423,13 @@ void Scene::destroyTrees(const std::vector<GameObject*>& roots) {
         GameObject* p = o->parent_;
         if (p && !p->destroyed_) p->children_.erase(std::remove(p->children_.begin(), p->children_.end(), o), p->children_.end());
     }
-    for (auto& [tag, objects] : tagged_) std::erase_if(objects, isDoomed);
+    // Out of the lists of their tags, each list swept once.
+    std::vector<std::vector<GameObject*>*> lists;
+    for (GameObject* o : doomed)
+        if (auto it = tagged_.find(o->tag.str()); it != tagged_.end() && std::find(lists.begin(), lists.end(), &it->second) == lists.end())
+            lists.push_back(&it->second);
+    for (auto* objects : lists) std::erase_if(*objects, isDoomed);
+    std::erase_if(destroyAsked_, isDoomed);
     auto behaviourDoomed = [](Behaviour* b) { return b->owner_->destroyed_; };
     for (auto* v : {&all_, &fixed_, &update_, &late_, &routineOwners_}) v->erase(std::remove_if(v->begin(), v->end(), behaviourDoomed), v->end());
     routineOwnersChanged_ = true;
@@ -446,7 +453,7 @@ void Scene::clear() {
     structureChanged();
     all_.clear(), fixed_.clear(), update_.clear(), late_.clear(), routineOwners_.clear();
     pendingStart_.clear();
-    destroyQueued_ = false;
+    destroyAsked_.clear();
     listener_.sceneCleared();
 }
 

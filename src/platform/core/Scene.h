@@ -138,7 +138,9 @@ private:
     std::vector<Ref<Behaviour>> pendingStart_;
     SceneListener& listener_;
     long long nextOrder_ = 0;
-    bool destroyQueued_ = false;
+    // Objects whose destruction is asked for, in creation order, so the frame's end visits only them.
+    std::vector<GameObject*> destroyAsked_;
+    std::vector<GameObject*> destroyDue_;  // reused from frame to frame
     std::string file_;
     std::string pendingLoad_;
     bool loadRequested_ = false;

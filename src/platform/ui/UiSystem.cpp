@@ -219,20 +219,29 @@ std::vector<UiElement> UiSystem::elements(const Canvas& canvas) const {
 
 GameObject* UiSystem::raycast(Vec2 screenPoint) const {
     GameObject* hit = nullptr;
+    raycast({&screenPoint, 1}, {&hit, 1});
+    return hit;
+}
+
+void UiSystem::raycast(std::span<const Vec2> screenPoints, std::span<GameObject*> hits) const {
+    std::fill(hits.begin(), hits.end(), nullptr);
     for (Canvas* canvas : canvases()) {
         if (canvas->renderMode != Canvas::ScreenSpace) continue;
         float k = scaleFactorFor(*canvas);
         if (k <= 0) continue;
-        Vec2 p = screenPoint / k;
         auto visit = [&](GameObject& o, RectTransform&, const Frame& f) {
-            if (!takesPointer(o) || !f.rect.contains(p)) return;
-            // A touch panel never covers a button, whichever is drawn later, so every button gets its taps.
-            if (hit && buttonFor(hit) && isTouchPanel(&o)) return;
-            hit = &o;
+            int takes = -1;  // whether the element takes pointer events, asked once it lies under a point
+            for (std::size_t i = 0; i < screenPoints.size(); ++i) {
+                if (!f.rect.contains(screenPoints[i] / k)) continue;
+                if (takes < 0) takes = takesPointer(o) ? 1 : 0;
+                if (!takes) break;
+                // A touch panel never covers a button, whichever is drawn later, so every button gets its taps.
+                if (hits[i] && buttonFor(hits[i]) && isTouchPanel(&o)) continue;
+                hits[i] = &o;
+            }
         };
         walk(*canvas, canvas->gameObject(), rootFrame(*canvas), visit);
     }
-    return hit;
 }
 
 void UiSystem::dispatch(const PointerEvent& e) {

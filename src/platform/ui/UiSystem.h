@@ -18,6 +18,7 @@
 #include "platform/ui/Widgets.h"
 
 #include <map>
+#include <span>
 #include <vector>
 
 namespace px {
@@ -76,6 +77,9 @@ public:
 
     // The element that a touch at a screen point hits (the rule above), or nullptr.
     GameObject* raycast(Vec2 screenPoint) const;
+    // The same for several points in one walk over the canvases: hits[i] is what a touch at
+    // screenPoints[i] hits. The spans have the same length.
+    void raycast(std::span<const Vec2> screenPoints, std::span<GameObject*> hits) const;
 
     // Enabled canvases with an active object, in draw order. Valid until a canvas is switched on or
     // off, or canvases() is called again.

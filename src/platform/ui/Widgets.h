@@ -13,7 +13,7 @@ namespace px {
 // The root of a UI tree. A screen-space canvas covers the whole screen: its size in canvas units is the
 // screen size divided by scaleFactor, so the reference layout fits and anchored elements follow the
 // screen's edges on other aspect ratios.
-class Canvas : public Behaviour {
+class Canvas final : public Behaviour {
 public:
     enum RenderMode { ScreenSpace = 0, WorldSpace = 1 };
     friend constexpr std::array<std::string_view, 2> enumNames(RenderMode) { return {"ScreenSpace", "WorldSpace"}; }
@@ -47,7 +47,7 @@ public:
 // sizeDelta (canvas units) the size beyond the anchors' span. The object's local scale (x and y) scales
 // the rectangle and its children about the pivot. A RectTransform on the canvas's own object is the
 // canvas's rectangle: the whole screen for a screen-space canvas, sizeDelta about the pivot in world space.
-class RectTransform : public Behaviour {
+class RectTransform final : public Behaviour {
 public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
@@ -67,7 +67,7 @@ public:
 // A picture or plain rectangle filling its RectTransform. A filled image shows fillAmount (0..1) of
 // itself: from the left (Horizontal) or clockwise from the bottom (Radial360).
 // With raycastTarget it takes pointer events, even when fully transparent (a touch panel).
-class Image : public Behaviour {
+class Image final : public Behaviour {
 public:
     enum FillMethod { None = 0, Horizontal = 1, Radial360 = 2 };
     friend constexpr std::array<std::string_view, 3> enumNames(FillMethod) { return {"None", "Horizontal", "Radial360"}; }
@@ -88,7 +88,7 @@ public:
 
 // A label in its RectTransform. Labels let pointer events through unless raycastTarget is set, so that
 // prices and counters over the touch panel never swallow a touch.
-class Text : public Behaviour {
+class Text final : public Behaviour {
 public:
     enum Alignment { Left = 0, Center = 1, Right = 2 };
     friend constexpr std::array<std::string_view, 3> enumNames(Alignment) { return {"Left", "Center", "Right"}; }
@@ -113,7 +113,7 @@ public:
 // when clicked: a pointer goes down on the button (or a child of it) and comes up on it again. The button
 // needs something that takes pointer events: an Image on it or on a child. An operation that takes one
 // argument ("Controls.Toggle") gets `argument` (false, 3, "text").
-class Button : public Behaviour {
+class Button final : public Behaviour {
 public:
     Ref<GameObject> target;
     std::string onClick;

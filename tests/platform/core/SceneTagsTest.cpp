@@ -11,6 +11,12 @@
 
 namespace {
 
+// Takes another tag as its object goes, as a unit's death might.
+class RetagOnDestroy : public px::Behaviour {
+public:
+    void onDestroy() override { gameObject().tag = "Gone"; }
+};
+
 std::vector<std::string> namesTagged(const char* tag) {
     std::vector<std::string> names;
     for (const px::GameObject* o : px::scene().findAllWithTag(tag)) names.push_back(o->name);
@@ -50,6 +56,15 @@ TEST(SceneTags, LookupsByTagFollowRetaggingSwitchingOffAndDestruction) {
     EXPECT_EQ(namesTagged("Shield"), (Names{"A", "C", "D", "E"}));
     EXPECT_TRUE(scene.tagged("Zone").empty());
     EXPECT_EQ(scene.findWithTag("Shield")->name, "A");
+
+    // An object retagged by its own onDestroy leaves no trace in either list, also when destroyed late.
+    scene.findPath("C")->addComponent<RetagOnDestroy>();
+    px::destroy(*scene.findPath("C"), 0.05f);
+    test::step(2);
+    EXPECT_EQ(namesTagged("Shield"), (Names{"A", "C", "D", "E"}));
+    test::step(3);
+    EXPECT_EQ(namesTagged("Shield"), (Names{"A", "D", "E"}));
+    EXPECT_TRUE(scene.tagged("Gone").empty());
 
     scene.clear();
     EXPECT_TRUE(scene.tagged("Shield").empty());

@@ -131,6 +131,13 @@ TEST(UiLayout, APointHitsTheTopmostElementThatTakesPointerEvents) {
         std::string got = hit ? hit->path() : "nothing";
         EXPECT_EQ(got, c.expect ? c.expect : "nothing") << c.point.x << ", " << c.point.y;
     }
+    // All the points at once, in one walk, hit what each hits alone.
+    std::vector<px::Vec2> points;
+    for (const auto& c : cases) points.push_back(c.point);
+    std::vector<px::GameObject*> hits(points.size(), &px::scene().createObject("stale"));
+    px::ui().raycast(points, hits);
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(hits[i] ? hits[i]->path() : "nothing", cases[i].expect ? cases[i].expect : "nothing") << "together, point " << i;
     px::scene().findPath("Top")->setActive(false);
     EXPECT_EQ(px::ui().raycast({540, 1560})->path(), "HUD/Under");
 }
