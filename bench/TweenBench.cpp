@@ -1,8 +1,9 @@
 // Tween throughput, side by side with the tweeny library in one run.
 //
-//   BM_TweenStep_Ours/N     one tween phase with N running fill-amount tweens (out-quad): each step
-//                           resolves the target object and its Image, runs the clock (delay, loops),
-//                           eases and writes the fill.
+//   BM_TweenStep_Ours/N     one tween phase with N running fill-amount tweens (out-quad), all in the
+//                           middle of their one cycle: each step reads the game clock against the
+//                           tween's start and pace, eases, and writes the fill into the Image (the
+//                           targets stay resolved while no object is destroyed).
 //   BM_TweenStep_Tweeny/N   N tweeny float tweens (quadratic-out) stepped by one frame, each value
 //                           written to its own float.
 //   BM_TweenStartAndComplete/N  making N zero-length fill tweens with a completion callback, and the

@@ -21,7 +21,7 @@ namespace {
 
 using detail::live;
 
-// How many tweens ahead the phase asks for records and targets.
+// How many tweens ahead the phase asks for the written fields of their targets.
 constexpr std::size_t kPrefetchAhead = 8;
 
 }  // namespace
@@ -378,13 +378,10 @@ void Tweens::tweenPhase(float /*dt*/) {
         std::uint32_t* const slots = active_.data();
         const std::size_t n = active_.size();
         for (; i < n; ++i) {
-            // The records are read in order but their targets lie all over the heap: asking early for
-            // the record and the written field of tweens further on hides most of the wait for memory
-            // (asking for memory that has been freed meanwhile does no harm).
-            if (i + 2 * kPrefetchAhead < n) {
-                __builtin_prefetch(&pool_.hot(slots[i + 2 * kPrefetchAhead]));
-                __builtin_prefetch(pool_.hot(slots[i + kPrefetchAhead]).field, 1);
-            }
+            // The records are read in order, which the processor's own prefetching follows, but their
+            // targets lie all over the heap: asking early for the written field of a tween further on
+            // hides most of the wait for it (asking for memory freed meanwhile does no harm).
+            if (i + kPrefetchAhead < n) __builtin_prefetch(pool_.hot(slots[i + kPrefetchAhead]).field, 1);
             const std::uint32_t slot = slots[i];
             TweenRecord& r = pool_.hot(slot);
             if (check && live(r) && !table.resolve(pool_.cold(slot).target)) {
