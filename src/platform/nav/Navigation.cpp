@@ -84,16 +84,32 @@ struct Navigation::Impl {
     std::vector<NavAgent*> agents;        // by id
     bool dirty = false;
     std::string cacheFile;
+    // The last meshes made, the newest last: the same geometry comes back within a run (a level's
+    // walls all down leave the ground it started with), and its mesh is then taken, not built again.
+    struct Made {
+        std::uint64_t key;
+        NavMeshData data;
+    };
+    std::vector<Made> made;
+    static constexpr std::size_t kMadeKept = 8;
 
-    // The packed mesh for these boxes: read from the cache file when it holds them, else built (and
-    // then kept there when asked to).
+    // The packed mesh for these boxes: one made before in this run, else read from the cache file
+    // when asked to and it holds them, else built (and then kept in the file when asked to).
     bool meshData(const std::vector<NavBox>& boxes, bool useCache, NavMeshData& data, std::string& error) {
-        if (!useCache || cacheFile.empty()) return buildNavMeshData(boxes, settings, data, error);
-        const NavMeshCache cache(cacheFile);
         const std::uint64_t key = navMeshKey(boxes, settings);
-        if (cache.load(key, data)) return true;
-        if (!buildNavMeshData(boxes, settings, data, error)) return false;
-        cache.store(key, data);
+        auto found = std::find_if(made.begin(), made.end(), [key](const Made& m) { return m.key == key; });
+        if (found != made.end()) {
+            std::rotate(found, found + 1, made.end());
+            data = made.back().data;
+            return true;
+        }
+        const bool file = useCache && !cacheFile.empty();
+        if (!(file && NavMeshCache(cacheFile).load(key, data))) {
+            if (!buildNavMeshData(boxes, settings, data, error)) return false;
+            if (file) NavMeshCache(cacheFile).store(key, data);
+        }
+        if (made.size() == kMadeKept) made.erase(made.begin());
+        made.push_back({key, data});
         return true;
     }
 

@@ -119,6 +119,28 @@ TEST(NavMeshCacheKey, EveryInputOfTheBuildChangesTheKey) {
     EXPECT_EQ(px::navMeshKey(boxes, settings), key);
 }
 
+// Meshes made earlier in the run come back when their geometry does, and only then: a wall switched
+// off and on again gives each time the mesh of what stands.
+TEST(NavMeshMadeInRun, AWallSwitchedOffAndOnGivesEachTimeTheMeshOfWhatStands) {
+    test::resetEngine();
+    test::loadSceneText(R"({"objects": [
+        {"name": "Ground", "position": [0, -0.5, 0], "scale": [20, 1, 20], "components": {"NavMeshSource": {}}},
+        {"name": "Wall", "position": [0, 1, 0], "components": {"NavMeshSource": {"walkable": false, "size": [8, 2, 1]}}}]})",
+                        "navcache-wall");
+    px::GameObject* wall = px::scene().findPath("Wall");
+    const std::vector<px::Vec3> around = px::navigation().findPath({0, 0, -5}, {0, 0, 5});
+    ASSERT_GE(around.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        wall->setActive(false);
+        test::step();
+        EXPECT_EQ(px::navigation().findPath({0, 0, -5}, {0, 0, 5}).size(), 2u) << "straight through, time " << i;
+        wall->setActive(true);
+        test::step();
+        EXPECT_TRUE(same(px::navigation().findPath({0, 0, -5}, {0, 0, 5}), around)) << "round the wall again, time " << i;
+    }
+    test::resetEngine();
+}
+
 // The level as the game starts it: its first frames (the layout's walls come in) and its paths are the
 // same whether the mesh at load was built or read back.
 TEST(NavMeshCacheLevel, TheLevelPlaysOnAKeptMeshAsOnABuiltOne) {
