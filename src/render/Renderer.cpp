@@ -20,6 +20,33 @@ namespace {
 
 constexpr int kShapeCount = 7;
 
+// Round shapes come in levels of detail: a mesh that is small where it is drawn (on screen, or in the
+// shadow map) gets fewer segments, as few as keep its outline within a fraction of a pixel (texel) of
+// the finest one. Small triangles are what the software rasteriser spends most on per mesh.
+constexpr std::array<int, 4> kSegmentLevels{8, 12, 16, 24};
+constexpr size_t kLevels = kSegmentLevels.size();
+constexpr float kOutlinePixels = 0.25f;  // on screen
+constexpr float kOutlineTexels = 0.5f;   // in the shadow map, whose filter blurs over three texels
+
+bool isRound(Shape s) { return s == Shape::Sphere || s == Shape::Cylinder || s == Shape::Capsule || s == Shape::Cone; }
+
+// How far a polygon of each level's segments strays inside its circle, per unit of radius.
+const std::array<float, kLevels> kStrayPerRadius = [] {
+    std::array<float, kLevels> stray{};
+    for (size_t level = 0; level < kLevels; ++level) stray[level] = 1 - std::cos(kPi / static_cast<float>(kSegmentLevels[level]));
+    return stray;
+}();
+
+// The coarsest level whose outline strays at most `tolerance` (world units) inside the finest one, for
+// a mesh of this world matrix.
+size_t detailLevel(const MeshItem& m, float tolerance) {
+    if (!isRound(m.shape)) return 0;
+    const float radius = 0.5f * std::max({m.world.column(0).length(), m.world.column(1).length(), m.world.column(2).length()});
+    for (size_t level = 0; level + 1 < kLevels; ++level)
+        if (radius * kStrayPerRadius[level] <= tolerance) return level;
+    return kLevels - 1;
+}
+
 gl::Texture uploadFontAtlas(const FontAtlas& font) {
     gl::Texture texture = gl::Texture::create();
     glBindTexture(GL_TEXTURE_2D, texture.id());
@@ -36,11 +63,18 @@ gl::Texture uploadFontAtlas(const FontAtlas& font) {
 struct CameraFrame {
     Mat4 view, proj, viewProj;
     Vec3 position, right, up, forward;
+    float nearClip = 0.3f;
+    float pixelsPerUnit = 1;  // pixels per world unit at depth 1
     float depthOf(Vec3 p) const { return dot(p - position, forward); }
+    // World units per pixel at this depth.
+    float unitsPerPixel(float depth) const { return std::max(depth, nearClip) / pixelsPerUnit; }
 };
 
-CameraFrame cameraFrame(const CameraView& c, float aspect) {
+CameraFrame cameraFrame(const CameraView& c, PixelSize size) {
+    const float aspect = static_cast<float>(size.width) / static_cast<float>(size.height);
     CameraFrame f;
+    f.nearClip = c.nearClip;
+    f.pixelsPerUnit = static_cast<float>(size.height) / (2 * std::tan(c.fieldOfView * kDegToRad * 0.5f));
     f.view = Mat4::view(c.position, c.rotation);
     f.proj = Mat4::perspective(c.fieldOfView, aspect, c.nearClip, c.farClip);
     f.viewProj = f.proj * f.view;
@@ -120,7 +154,8 @@ struct Renderer::Impl {
     std::vector<gl::ShaderProgram> lit;
     gl::ShaderProgram depth;
     std::vector<gl::ShaderProgram> quads;  // one per gl::QuadMode
-    std::vector<std::unique_ptr<gl::GpuMesh>> meshes;
+    std::vector<std::unique_ptr<gl::GpuMesh>> meshStore;
+    std::array<std::array<const gl::GpuMesh*, kLevels>, kShapeCount> meshes{};  // by shape, then level of detail
     gl::ShadowMap shadowMap;
     gl::SpriteLibrary sprites;
     gl::Texture boldTexture;
@@ -135,8 +170,16 @@ struct Renderer::Impl {
           depth("depth", gl::shaders::depthVertex, gl::shaders::depthFragment),
           quads(quadVariants()), shadowMap(o.shadowMapSize),
           sprites(o.assetsFolder), boldTexture(uploadFontAtlas(boldFont)), regularTexture(uploadFontAtlas(regularFont)) {
-        for (int s = 0; s < kShapeCount; ++s) meshes.push_back(std::make_unique<gl::GpuMesh>(buildMesh(static_cast<Shape>(s))));
+        for (int s = 0; s < kShapeCount; ++s) {
+            const Shape shape = static_cast<Shape>(s);
+            for (size_t level = 0; level < kLevels; ++level) {
+                if (level == 0 || isRound(shape))
+                    meshStore.push_back(std::make_unique<gl::GpuMesh>(buildMesh(shape, kSegmentLevels[level])));
+                meshes[static_cast<size_t>(s)][level] = meshStore.back().get();
+            }
+        }
     }
+    const gl::GpuMesh& mesh(const MeshItem& m, size_t level) const { return *meshes[static_cast<size_t>(m.shape)][level]; }
 
     void drawFrame(const DrawList& list, PixelSize size);
     void shadowPass(const DrawList& list, const ShadowFrame& shadow);
@@ -178,7 +221,7 @@ void Renderer::Impl::drawFrame(const DrawList& list, PixelSize size) {
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     float aspect = static_cast<float>(size.width) / static_cast<float>(size.height);
-    CameraFrame cam = cameraFrame(list.camera, aspect);
+    CameraFrame cam = cameraFrame(list.camera, size);
     ShadowFrame shadow = shadowFrame(list.camera, cam, aspect, list.light.direction, shadowMap.size());
 
     if (list.light.shadows) shadowPass(list, shadow);
@@ -231,7 +274,7 @@ void Renderer::Impl::shadowPass(const DrawList& list, const ShadowFrame& shadow)
     depth.set("u_lightViewProj", shadow.viewProj);
     for (const MeshItem& m : list.meshes) {
         if (!m.castShadows) continue;
-        const gl::GpuMesh& mesh = *meshes[static_cast<size_t>(m.shape)];
+        const gl::GpuMesh& mesh = this->mesh(m, detailLevel(m, kOutlineTexels * shadow.texelWorld));
         depth.set("u_model", m.world);
         // Mostly see-through parts cast no shadow; a mesh whose parts all cast is one draw.
         size_t casting = 0;
@@ -258,21 +301,23 @@ void Renderer::Impl::meshPass(const DrawList& list, const CameraFrame& cam, cons
         const MeshItem* item;
         size_t part;  // kWhole for all parts at once
         float depth;
+        const gl::GpuMesh* mesh;
     };
     auto inThisPass = [transparent](Color c) { return (c.a < 0.999f) == transparent && c.a > 0.001f; };
     auto same = [](Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
     std::vector<PartDraw> items;
     for (const MeshItem& m : list.meshes) {
-        size_t parts = meshes[static_cast<size_t>(m.shape)]->partCount();
         float depth = cam.depthOf(m.world.column(3));
+        const gl::GpuMesh* lod = &mesh(m, detailLevel(m, kOutlinePixels * cam.unitsPerPixel(depth)));
+        size_t parts = lod->partCount();
         bool oneColour = true;
         for (size_t part = 1; part < parts; ++part) oneColour = oneColour && same(m.material(part), m.material(0));
         if (oneColour) {
-            if (inThisPass(m.material(0))) items.push_back({&m, kWhole, depth});
+            if (inThisPass(m.material(0))) items.push_back({&m, kWhole, depth, lod});
             continue;
         }
         for (size_t part = 0; part < parts; ++part)
-            if (inThisPass(m.material(part))) items.push_back({&m, part, depth});
+            if (inThisPass(m.material(part))) items.push_back({&m, part, depth, lod});
     }
     if (items.empty()) return;
     if (transparent) {
@@ -323,7 +368,7 @@ void Renderer::Impl::meshPass(const DrawList& list, const CameraFrame& cam, cons
             if (!m->texture.empty()) glBindTexture(GL_TEXTURE_2D, sprites.texture(m->texture).texture.id());
             ++stats.meshes;
         }
-        const gl::GpuMesh& mesh = *meshes[static_cast<size_t>(m->shape)];
+        const gl::GpuMesh& mesh = *d.mesh;
         if (d.part == kWhole) {
             program->set("u_color", m->material(0));
             mesh.draw();
