@@ -95,6 +95,8 @@ private:
     void pushTransforms(float dt);
     void pushTransform(detail::PhysicsEntry& e, float dt);
     void writeBack();
+    // This step's trigger pairs compared with the last step's, and the events handed out.
+    void triggerEvents();
     // This step's overlapping trigger pairs, by (a, b), into out.
     void overlappingPairs(std::vector<Pair>& out);
     void handOut(std::vector<Event>& events);
