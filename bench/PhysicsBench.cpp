@@ -32,13 +32,13 @@ void buildField() {
     auto& s = px::scene();
     auto& ground = s.createObject("Ground");
     ground.transform().setPosition({0, -0.5f, 0});
-    ground.addComponent<px::BoxCollider>().size = {100, 1, 100};
+    ground.addComponent<px::BoxCollider>().setSize({100, 1, 100});
     for (int i = 0; i < 50; ++i) {
         auto& zone = s.createObject("Zone");
         zone.transform().setPosition({-45.0f + 10.0f * (i % 10), 1, -40.0f + 20.0f * (i / 10)});
         auto& box = zone.addComponent<px::BoxCollider>();
-        box.size = {4, 2, 4};
-        box.isTrigger = true;
+        box.setSize({4, 2, 4});
+        box.setTrigger(true);
         zone.addComponent<TriggerCounter>();
     }
 }
@@ -57,8 +57,8 @@ void BM_PhysicsStepWithTriggers(benchmark::State& state) {
         o.transform().setPosition(c);
         o.addComponent<px::Rigidbody>().isKinematic = true;
         auto& cap = o.addComponent<px::CapsuleCollider>();
-        cap.radius = 0.4f;
-        cap.isTrigger = true;
+        cap.setRadius(0.4f);
+        cap.setTrigger(true);
         o.addComponent<TriggerCounter>();
         movers.push_back(&o);
         centres.push_back(c);

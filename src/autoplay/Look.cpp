@@ -60,8 +60,8 @@ void fillZone(Zone& z, const px::GameObject& object, const px::BoxCollider* box,
     z.half = {0.5f, 0.5f};
     if (box) {
         const px::Vec3 scale = t.lossyScale();
-        z.centre = z.centre + px::Vec3{box->center.x * scale.x, 0, box->center.z * scale.z};
-        z.half = {0.5f * box->size.x * std::abs(scale.x), 0.5f * box->size.z * std::abs(scale.z)};
+        z.centre = z.centre + px::Vec3{box->center().x * scale.x, 0, box->center().z * scale.z};
+        z.half = {0.5f * box->size().x * std::abs(scale.x), 0.5f * box->size().z * std::abs(scale.z)};
     }
     z.centre.y = t.position().y;
     // Its price is the first label whose whole text is a number.

@@ -22,7 +22,7 @@ TEST(ArmyContent, ASoldiersShieldCarriesAPickupVolumeSwitchedOffWhileCarried) {
         EXPECT_EQ(shield.tag, "Untagged") << "no pickup while carried";
         auto volume = shield.getComponent<px::Collider>();
         ASSERT_TRUE(volume);
-        EXPECT_TRUE(volume->isTrigger);
+        EXPECT_TRUE(volume->isTrigger());
         EXPECT_FALSE(volume->enabled());
     }
 }

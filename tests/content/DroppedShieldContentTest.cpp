@@ -32,7 +32,7 @@ TEST(DroppedShieldContent, EnemySoldiersAndChariotRidersCarryAPickupVolumeSwitch
         EXPECT_EQ(shield.tag, "Untagged") << "no pickup while carried";
         auto volume = shield.getComponent<px::Collider>();
         ASSERT_TRUE(volume) << "a dropped shield the hero could never take";
-        EXPECT_TRUE(volume->isTrigger);
+        EXPECT_TRUE(volume->isTrigger());
         EXPECT_FALSE(volume->enabled());
     }
 }

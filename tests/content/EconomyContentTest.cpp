@@ -45,8 +45,8 @@ TEST_F(EconomyContent, TheWellIsATriggerZoneAndItsHealingEffectWaitsHidden) {
     EXPECT_EQ(well->tag, "Well");
     auto zone = well->getComponent<px::BoxCollider>();
     ASSERT_TRUE(zone);
-    EXPECT_TRUE(zone->isTrigger);
-    EXPECT_GE(zone->size.x, 2) << "wide enough to stand in beside the well";
+    EXPECT_TRUE(zone->isTrigger());
+    EXPECT_GE(zone->size().x, 2) << "wide enough to stand in beside the well";
     auto hero = px::scene().findPath("Player")->getComponent<phalanx::CharacterHandler>();
     EXPECT_FALSE(hero->healFx->activeSelf());
 }

@@ -32,7 +32,7 @@ TEST(Layouts, EachLevelHasEnemySoldiersGrowingInNumberAndStrength) {
         EXPECT_EQ(px::scene().findAllWithTag("Enemy").size(), soldiers.size());
         for (auto* s : soldiers) {
             EXPECT_EQ(s->tag, "Enemy") << s->name;
-            EXPECT_EQ(s->layer, 12) << s->name;
+            EXPECT_EQ(s->layer(), 12) << s->name;
             ASSERT_EQ(s->children().size(), 4u) << s->name << ": figure, shield, spear, sword";
             EXPECT_EQ(s->child(3).tag, "EnemySword");
             EXPECT_NE(s->child(2).activeSelf(), s->child(3).activeSelf()) << s->name << " holds one weapon";

@@ -122,7 +122,7 @@ TEST_F(LevelScene, UnlockablesStartOffAndTheBossesAreTheFiveOfTheList) {
     for (auto& b : gm_->BossList) {
         EXPECT_EQ(b->tag, "Boss");
         EXPECT_FALSE(b->activeSelf()) << b->name << " waits for its level";
-        EXPECT_NE(b->layer, 12) << "layer 12 is for enemy soldiers only";
+        EXPECT_NE(b->layer(), 12) << "layer 12 is for enemy soldiers only";
     }
     EXPECT_TRUE(px::scene().findAllWithTag("Boss").empty());
     auto walls = px::scene().findAllWithTag("Walls");
@@ -509,7 +509,7 @@ TEST_F(LevelScene, FloorsLayTilesOfTheirSideWithGroutAndFace) {
         ASSERT_TRUE(f.holder);
         px::GameObject& tile = px::instantiate(*f.tile);
         EXPECT_TRUE(test::carries(tile, f.marker));
-        EXPECT_EQ(tile.layer, f.layer);
+        EXPECT_EQ(tile.layer(), f.layer);
         auto mesh = tile.getComponent<px::MeshRenderer>();
         ASSERT_TRUE(mesh);
         EXPECT_GE(mesh->materials.size(), 2u) << "grout and face";
@@ -588,7 +588,7 @@ TEST_F(LevelScene, EveryZoneIsATriggerVolume) {
         ASSERT_TRUE(z);
         auto box = z->getComponent<px::BoxCollider>();
         ASSERT_TRUE(box) << z->path();
-        EXPECT_TRUE(box->isTrigger) << z->path();
+        EXPECT_TRUE(box->isTrigger()) << z->path();
         EXPECT_TRUE(box->enabled()) << z->path();
         EXPECT_NE(z->tag, "Untagged") << z->path();
     }

@@ -61,7 +61,7 @@ TEST(Templates, UnitsAndMissilesHaveTheBodiesAndVolumesTheirHitsNeed) {
         EXPECT_TRUE(rb->isKinematic);
         auto capsule = o.getComponent<px::CapsuleCollider>();
         ASSERT_TRUE(capsule);
-        EXPECT_TRUE(capsule->isTrigger);
+        EXPECT_TRUE(capsule->isTrigger());
         EXPECT_TRUE(capsule->enabled());
         auto agent = o.getComponent<px::NavAgent>();
         ASSERT_TRUE(agent);
@@ -71,7 +71,7 @@ TEST(Templates, UnitsAndMissilesHaveTheBodiesAndVolumesTheirHitsNeed) {
             ASSERT_TRUE(t) << path;
             auto volume = t->gameObject().getComponent<px::CapsuleCollider>();
             ASSERT_TRUE(volume) << path;
-            EXPECT_TRUE(volume->isTrigger) << path;
+            EXPECT_TRUE(volume->isTrigger()) << path;
             EXPECT_FALSE(volume->enabled()) << path;
         }
     }
@@ -84,7 +84,7 @@ TEST(Templates, UnitsAndMissilesHaveTheBodiesAndVolumesTheirHitsNeed) {
         EXPECT_TRUE(rb->isKinematic);
         auto volume = o.getComponent<px::CapsuleCollider>();
         ASSERT_TRUE(volume);
-        EXPECT_TRUE(volume->isTrigger);
+        EXPECT_TRUE(volume->isTrigger());
     }
     // A wall blocks the hero and the agents with its body and takes the hits of the triggers that
     // touch its own volume, which reaches out to a sword swung from attack range.
@@ -92,11 +92,11 @@ TEST(Templates, UnitsAndMissilesHaveTheBodiesAndVolumesTheirHitsNeed) {
     px::GameObject& wall = px::instantiate(px::Template("templates/Wall"));
     auto hits = wall.getComponent<px::BoxCollider>();
     ASSERT_TRUE(hits);
-    EXPECT_TRUE(hits->isTrigger);
+    EXPECT_TRUE(hits->isTrigger());
     px::GameObject& body = wall.child(0);
     auto box = body.getComponent<px::BoxCollider>();
     ASSERT_TRUE(box);
-    EXPECT_FALSE(box->isTrigger);
+    EXPECT_FALSE(box->isTrigger());
     ASSERT_TRUE(body.getComponent<px::NavMeshSource>());
     EXPECT_FALSE(body.getComponent<px::NavMeshSource>()->walkable);
     // Tiles are found by the sphere query on their layer.
@@ -135,9 +135,9 @@ TEST(Templates, LayersEightNineAndTwelveHoldOnlyTheirKind) {
     for (auto* root : roots)
         test::forTree(*root, [](px::GameObject& o) {
             const bool tile = test::carries(o, "EnemyTile"), ally = test::carries(o, "SpartanHandler"), enemy = test::carries(o, "SpartanEnemyHandler");
-            EXPECT_EQ(o.layer == 8, tile) << o.path();
-            EXPECT_EQ(o.layer == 12, enemy) << o.path();
-            EXPECT_EQ(o.layer == 9, ally) << o.path();
+            EXPECT_EQ(o.layer() == 8, tile) << o.path();
+            EXPECT_EQ(o.layer() == 12, enemy) << o.path();
+            EXPECT_EQ(o.layer() == 9, ally) << o.path();
         });
 }
 
@@ -177,7 +177,7 @@ TEST(Templates, UnitsAndWeaponsCarryTheirComponentsTagsAndLayers) {
         px::GameObject& o = px::instantiate(px::Template(r.path));
         for (const char* c : r.components) EXPECT_TRUE(test::carries(o, c)) << c;
         EXPECT_EQ(o.tag, r.tag);
-        EXPECT_EQ(o.layer, r.layer);
+        EXPECT_EQ(o.layer(), r.layer);
     }
 }
 
@@ -435,7 +435,7 @@ TEST(Templates, LooseShieldsCarryAPickupTriggerThatThePilesSwitchOff) {
         test::resetEngine();
         auto trigger = px::instantiate(px::Template(path)).getComponent<px::Collider>();
         ASSERT_TRUE(trigger);
-        EXPECT_TRUE(trigger->isTrigger);
+        EXPECT_TRUE(trigger->isTrigger());
         EXPECT_TRUE(trigger->enabled());
     }
     test::resetEngine();

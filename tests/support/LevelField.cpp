@@ -83,7 +83,7 @@ px::GameObject& LevelField::exchangeAt(px::Vec3 at) {
 
 px::Vec3 LevelField::forgeZone(const phalanx::GeneratorHandler& forge) {
     const auto& zone = *forge.gameObject().getComponent<px::BoxCollider>();
-    return forge.transform().transformPoint(zone.center);
+    return forge.transform().transformPoint(zone.center());
 }
 
 }  // namespace test

@@ -15,7 +15,7 @@ Json dumpObject(const GameObject& o) {
     j["path"] = o.path();
     j["name"] = o.name;
     j["tag"] = o.tag.str();
-    j["layer"] = o.layer;
+    j["layer"] = o.layer();
     j["active"] = o.activeSelf();
     j["position"] = FieldCodec<Vec3>::write(o.transform().position());
     j["euler"] = FieldCodec<Vec3>::write(o.transform().eulerAngles());

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -97,6 +98,29 @@ public:
                 (void)b, (void)member;
                 return std::nullopt;
             }});
+        return *this;
+    }
+    // A field the component keeps behind accessors, because setting it must do more than store the
+    // value (a collider's shape tells the physics world). Read and written through them.
+    template <class M, class Owner, class SetOwner>
+    Fields& field(const char* name, M (Owner::*get)() const, void (SetOwner::*set)(std::remove_cvref_t<M>)) {
+        using V = std::remove_cvref_t<M>;
+        static_assert(std::is_base_of_v<Owner, T> && std::is_base_of_v<SetOwner, T> && !detail::IsList<V>::value);
+        info_.fields.push_back(FieldInfo{
+            name,
+            [get, set](Behaviour& b, const nlohmann::ordered_json& j, LoadContext& ctx) {
+                T& owner = static_cast<T&>(b);
+                V value = (owner.*get)();
+                FieldCodec<V>::read(value, j, ctx);
+                (owner.*set)(value);
+            },
+            [get](const Behaviour& b) { return FieldCodec<V>::write((static_cast<const T&>(b).*get)()); },
+            [get](const Behaviour& b, const void* address) -> std::optional<std::string> {
+                if constexpr (std::is_reference_v<M>) return detail::locate((static_cast<const T&>(b).*get)(), address);
+                (void)b, (void)address, (void)get;
+                return std::nullopt;
+            },
+            [](const Behaviour&) -> std::optional<std::size_t> { return std::nullopt; }});
         return *this;
     }
     template <class R, class Owner>

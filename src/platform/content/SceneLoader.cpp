@@ -95,7 +95,9 @@ private:
                 o.tag = std::move(tag);
             }
             else if (key == "layer") {
-                if (!detail::wholeNumber(value, 0, 31, o.layer)) ctx.fail("a layer is 0 to 31, not " + value.dump());
+                int layer = 0;
+                if (!detail::wholeNumber(value, 0, 31, layer)) ctx.fail("a layer is 0 to 31, not " + value.dump());
+                o.setLayer(layer);
             } else if (key == "active") {
                 bool a = true;
                 FieldCodec<bool>::read(a, value, ctx);

@@ -62,7 +62,12 @@ public:
 
     std::string name;
     Tag tag{*this};
-    int layer = 0;
+    // 0 to 31; the physics world's layer matrix and queries go by it.
+    int layer() const { return layer_; }
+    void setLayer(int layer) {
+        layer_ = layer;
+        transform_.tellWatcher();
+    }
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
@@ -137,6 +142,7 @@ private:
     void refreshActive(bool parentActive);
 
     Scene& scene_;
+    int layer_ = 0;
     Transform transform_;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;

@@ -17,9 +17,14 @@ Vec3 apply(Vec3 x, Vec3 y, Vec3 z, Vec3 v) { return x * v.x + y * v.y + z * v.z;
 
 void Transform::changed() {
     stamp_ = ++lastStamp;
-    if (stale_) return;  // everything below is stale already
+    // Everything below is stale already, and the watchers of all of them have heard of it: a transform
+    // is only stale through a change made while it was fresh, and a watcher reads what it heard of.
+    // (Stamps below are not bumped again; whoever keeps a copy of the world values read them when they
+    // recorded a stamp, so one bump since is enough.)
+    if (stale_) return;
     stale_ = true;
     for (GameObject* child : owner_.children_) child->transform().changed();
+    if (watcher_) watcher_->transformChanged(*this);
 }
 
 void Transform::refresh() const {

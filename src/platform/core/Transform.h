@@ -9,6 +9,18 @@
 namespace px {
 
 class GameObject;
+class Transform;
+
+// Hears when a watched transform's world values may have changed (it or one above it was set, or its
+// object moved to another parent), and when its object's layer was set. It hears once until the world
+// values are read again, so whoever watches reads them when it deals with what it heard.
+class TransformWatcher {
+public:
+    virtual void transformChanged(Transform& t) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
 
 class Transform {
 public:
@@ -76,6 +88,22 @@ public:
     // The scene calls this when the object is given a parent (or none).
     void parentChanged() { changed(); }
 
+    // One watcher at a time hears of this transform's changes (the physics world watches the transforms
+    // of its colliders, so that a step looks only at what changed); each watch is ended by one unwatch.
+    // Transforms nobody watches pay nothing for it.
+    void watch(TransformWatcher& w) {
+        watcher_ = &w;
+        ++watches_;
+        (void)world();  // read, so that the next change is heard
+    }
+    void unwatch() {
+        if (watches_ > 0 && --watches_ == 0) watcher_ = nullptr;
+    }
+    // Something of the object that a watcher keeps a copy of has changed (GameObject::setLayer).
+    void tellWatcher() {
+        if (watcher_) watcher_->transformChanged(*this);
+    }
+
 private:
     struct World {
         Vec3 position;
@@ -101,6 +129,8 @@ private:
     mutable World world_;
     mutable bool stale_ = true;
     std::uint64_t stamp_ = 0;
+    TransformWatcher* watcher_ = nullptr;
+    std::uint32_t watches_ = 0;
 };
 
 }  // namespace px

@@ -17,4 +17,8 @@ void Collider::onEnable() { physics().add(*this); }
 void Collider::onDisable() { physics().remove(*this); }
 void Collider::onDestroy() { physics().forget(*this); }
 
+void Collider::shapeChanged() {
+    if (registered_) physics().colliderChanged(*this);
+}
+
 }  // namespace px

@@ -24,9 +24,20 @@ enum class ShapeKind { Box, Sphere, Capsule };
 
 class Collider : public Behaviour {
 public:
+    // The shape is kept behind setters, so that the physics world hears of a change and a step looks
+    // only at the colliders that changed or moved.
+
     // Offset of the volume's centre from the object's position, in the object's local (scaled) space.
-    Vec3 center{};
-    bool isTrigger = false;
+    const Vec3& center() const { return center_; }
+    void setCenter(Vec3 c) {
+        center_ = c;
+        shapeChanged();
+    }
+    bool isTrigger() const { return isTrigger_; }
+    void setTrigger(bool on) {
+        isTrigger_ = on;
+        shapeChanged();
+    }
     // Sliding friction against other colliders; a contact uses the product of both sides' values
     // (0 slides freely along walls). A body of several colliders uses the first one's.
     float friction = 0.6f;
@@ -43,9 +54,14 @@ public:
 
 protected:
     explicit Collider(ShapeKind kind);
+    // A field of the shape was set: the next step works the volume out again if it differs.
+    void shapeChanged();
 
 private:
     friend class Physics;
+    Vec3 center_{};
+    bool isTrigger_ = false;
+    bool queued_ = false;                  // on the physics world's list of colliders to look at
     ShapeKind kind_;
     std::uint64_t id_;
     bool registered_ = false;              // in the physics world's list (switched on, object active)
@@ -53,47 +69,48 @@ private:
     int childIndex_ = 0;                     // its place in that object's compound shape
     Rigidbody* attached_ = nullptr;        // resolved by the world; cleared when that body leaves
     const GameObject* parentSeen_ = nullptr;
-    // The shape as the world last found it still fitting what it built: the fields that make it, the
-    // object's layer and the change stamps of the object's transform (and of its body's, for a part of
-    // a body). While all of them match, the step need not work the shape out again.
-    struct ShapeSeen {
-        Vec3 center{}, size{};
-        float radius = 0, height = 0;
-        int direction = 0, layer = 0;
-        bool isTrigger = false;
-        std::uint64_t stamp = 0, bodyStamp = 0;
-        bool operator==(const ShapeSeen&) const = default;
-    };
-    ShapeSeen shapeSeen_;
-    bool shapeSeenSet_ = false;
 };
 
 // A box of `size` (world units before the object's scale), centred on `center`.
 class BoxCollider : public Collider {
 public:
-    Vec3 size{1, 1, 1};
     BoxCollider() : Collider(ShapeKind::Box) {}
+    const Vec3& size() const { return size_; }
+    void setSize(Vec3 s) {
+        size_ = s;
+        shapeChanged();
+    }
 
     static void describe(Fields<BoxCollider>& f) {
-        f.field("center", &Collider::center)
-            .field("size", &BoxCollider::size)
-            .field("isTrigger", &Collider::isTrigger)
+        f.field("center", &Collider::center, &Collider::setCenter)
+            .field("size", &BoxCollider::size, &BoxCollider::setSize)
+            .field("isTrigger", &Collider::isTrigger, &Collider::setTrigger)
             .field("friction", &Collider::friction);
     }
+
+private:
+    Vec3 size_{1, 1, 1};
 };
 
 // A sphere; the radius scales with the largest axis of the object's scale.
 class SphereCollider : public Collider {
 public:
-    float radius = 0.5f;
     SphereCollider() : Collider(ShapeKind::Sphere) {}
+    float radius() const { return radius_; }
+    void setRadius(float r) {
+        radius_ = r;
+        shapeChanged();
+    }
 
     static void describe(Fields<SphereCollider>& f) {
-        f.field("center", &Collider::center)
-            .field("radius", &SphereCollider::radius)
-            .field("isTrigger", &Collider::isTrigger)
+        f.field("center", &Collider::center, &Collider::setCenter)
+            .field("radius", &SphereCollider::radius, &SphereCollider::setRadius)
+            .field("isTrigger", &Collider::isTrigger, &Collider::setTrigger)
             .field("friction", &Collider::friction);
     }
+
+private:
+    float radius_ = 0.5f;
 };
 
 // A capsule along one local axis (`direction` 0 = X, 1 = Y, 2 = Z); `height` is the whole length,
@@ -101,19 +118,36 @@ public:
 // of the two other axes of the object's scale, the height with the capsule's own axis.
 class CapsuleCollider : public Collider {
 public:
-    float radius = 0.5f;
-    float height = 2;
-    int direction = 1;
     CapsuleCollider() : Collider(ShapeKind::Capsule) {}
+    float radius() const { return radius_; }
+    void setRadius(float r) {
+        radius_ = r;
+        shapeChanged();
+    }
+    float height() const { return height_; }
+    void setHeight(float h) {
+        height_ = h;
+        shapeChanged();
+    }
+    int direction() const { return direction_; }
+    void setDirection(int axis) {
+        direction_ = axis;
+        shapeChanged();
+    }
 
     static void describe(Fields<CapsuleCollider>& f) {
-        f.field("center", &Collider::center)
-            .field("radius", &CapsuleCollider::radius)
-            .field("height", &CapsuleCollider::height)
-            .field("direction", &CapsuleCollider::direction)
-            .field("isTrigger", &Collider::isTrigger)
+        f.field("center", &Collider::center, &Collider::setCenter)
+            .field("radius", &CapsuleCollider::radius, &CapsuleCollider::setRadius)
+            .field("height", &CapsuleCollider::height, &CapsuleCollider::setHeight)
+            .field("direction", &CapsuleCollider::direction, &CapsuleCollider::setDirection)
+            .field("isTrigger", &Collider::isTrigger, &Collider::setTrigger)
             .field("friction", &Collider::friction);
     }
+
+private:
+    float radius_ = 0.5f;
+    float height_ = 2;
+    int direction_ = 1;
 };
 
 }  // namespace px

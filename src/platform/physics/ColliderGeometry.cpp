@@ -13,23 +13,23 @@ ColliderGeometry geometryOf(const Collider& c, Vec3 lossyScale) {
     const Vec3 s{std::fabs(lossyScale.x), std::fabs(lossyScale.y), std::fabs(lossyScale.z)};
     ColliderGeometry g;
     g.kind = c.kind();
-    g.offset = scale(c.center, lossyScale);
-    g.isTrigger = c.isTrigger;
+    g.offset = scale(c.center(), lossyScale);
+    g.isTrigger = c.isTrigger();
     switch (c.kind()) {
         case ShapeKind::Box: {
-            const Vec3 size = static_cast<const BoxCollider&>(c).size;
+            const Vec3 size = static_cast<const BoxCollider&>(c).size();
             g.halfExtents = scale(Vec3{std::fabs(size.x), std::fabs(size.y), std::fabs(size.z)}, s) * 0.5f;
             break;
         }
         case ShapeKind::Sphere:
-            g.radius = std::fabs(static_cast<const SphereCollider&>(c).radius) * std::max({s.x, s.y, s.z});
+            g.radius = std::fabs(static_cast<const SphereCollider&>(c).radius()) * std::max({s.x, s.y, s.z});
             break;
         case ShapeKind::Capsule: {
             const auto& cap = static_cast<const CapsuleCollider&>(c);
-            g.axis = cap.direction >= 0 && cap.direction <= 2 ? cap.direction : 1;
+            g.axis = cap.direction() >= 0 && cap.direction() <= 2 ? cap.direction() : 1;
             const float across = g.axis == 0 ? std::max(s.y, s.z) : g.axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
-            g.radius = std::fabs(cap.radius) * across;
-            const float length = std::fabs(cap.height) * axisOf(s, g.axis);
+            g.radius = std::fabs(cap.radius()) * across;
+            const float length = std::fabs(cap.height()) * axisOf(s, g.axis);
             g.halfSegment = std::max(0.0f, length * 0.5f - g.radius);
             break;
         }

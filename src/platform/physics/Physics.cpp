@@ -80,6 +80,7 @@ void Physics::add(Collider& c) {
     if (c.registered_) return;
     c.registered_ = true;
     c.parentSeen_ = c.gameObject().parent();
+    c.transform().watch(*this);
     insertById(colliders_, &c);
     attachmentsDirty_ = true;
     dirtyColliders_.push_back(&c);
@@ -88,8 +89,13 @@ void Physics::add(Collider& c) {
 void Physics::remove(Collider& c) {
     if (!c.registered_) return;
     c.registered_ = false;
+    c.transform().unwatch();
     eraseItem(colliders_, &c);
     eraseItem(dirtyColliders_, &c);
+    if (c.queued_) {
+        c.queued_ = false;
+        eraseItem(checks_, &c);
+    }
     if (PhysicsEntry* e = c.entry_) {
         if (e->kind == PhysicsEntry::Kind::Body) {
             e->colliders[c.childIndex_] = nullptr;
@@ -140,6 +146,17 @@ void Physics::wake(Rigidbody& rb) {
     if (PhysicsEntry* e = rb.entry_; e && e->object && e->dynamic) e->object->activate(true);
 }
 
+void Physics::colliderChanged(Collider& c) {
+    if (c.queued_) return;
+    c.queued_ = true;
+    checks_.push_back(&c);
+}
+
+void Physics::transformChanged(Transform& t) {
+    for (auto& comp : t.gameObject().components())
+        if (auto* c = componentCast<Collider>(comp.get()); c && c->registered_) colliderChanged(*c);
+}
+
 void Physics::sleep(Rigidbody& rb) {
     PhysicsEntry* e = rb.entry_;
     auto* body = e ? rigidOf(*e) : nullptr;
@@ -157,7 +174,7 @@ void Physics::sleep(Rigidbody& rb) {
 // --- the step -------------------------------------------------------------------------------------------
 
 void Physics::physicsStep(float dt) {
-    scanForChanges();
+    checkChanges();
     flush();
     pushTransforms(dt);
     world_->dynamics.stepSimulation(dt, 0);
@@ -172,6 +189,8 @@ void Physics::sceneCleared() {
     for (Rigidbody* rb : bodies_) rb->entry_ = nullptr, rb->registered_ = false;
     colliders_.clear();
     bodies_.clear();
+    checks_.clear();
+    moved_.clear();
     dirtyColliders_.clear();
     dirtyBodies_.clear();
     pairs_.clear();

@@ -3,9 +3,9 @@
 // queries and the layer collision matrix.
 //
 // Each fixed step, after every fixedUpdate: changed colliders and bodies are rebuilt, the transforms of
-// static colliders, triggers and kinematic bodies are pushed into the world, the world advances one
-// fixed step (Bullet finds the pairs whose bounds meet and resolves solid contacts), dynamic bodies are
-// written back to their objects, trigger pairs are tested exactly on the volumes where they stood for
+// moved static colliders and triggers and of kinematic bodies are pushed into the world, the world
+// advances one fixed step (Bullet finds the pairs whose bounds meet and resolves solid contacts),
+// dynamic bodies are written back to their objects, trigger pairs are tested exactly on the volumes where they stood for
 // the step's collision detection (touching counts), and then trigger events are handed out:
 // first the exits of colliders switched off since the last step, then this step's exits, enters and
 // stays, each group ordered by the pair's collider creation order (lower id first), and within a pair
@@ -19,6 +19,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
 
 #include <cstdint>
 #include <memory>
@@ -34,7 +35,7 @@ struct PhysicsEntry;
 
 constexpr std::uint32_t kAllLayers = 0xffffffffu;
 
-class Physics {
+class Physics : private TransformWatcher {
 public:
     Physics();
     ~Physics();
@@ -73,6 +74,8 @@ public:
     void remove(Rigidbody& rb);
     void wake(Rigidbody& rb);
     void sleep(Rigidbody& rb);
+    // A switched-on collider's shape field was set: the next step looks at it.
+    void colliderChanged(Collider& c);
 
 private:
     struct World;
@@ -88,7 +91,11 @@ private:
         Ref<Collider> first, second;
     };
 
-    void scanForChanges();
+    // The transform of switched-on colliders moved, or their object's layer was set.
+    void transformChanged(Transform& t) override;
+    // Looks at the colliders that changed or moved since the last step, and at every body's settings.
+    void checkChanges();
+    void check(Collider& c);
     void flush();
     void rebuildCollider(Collider& c);
     void rebuildBody(Rigidbody& rb, const std::vector<Collider*>& solids);
@@ -125,6 +132,8 @@ private:
     std::uint32_t matrix_[32];
     std::vector<Collider*> colliders_;   // switched on, by id
     std::vector<Rigidbody*> bodies_;     // switched on, by id
+    std::vector<Collider*> checks_;      // changed or moved since the last step (Collider::queued_)
+    std::vector<Collider*> moved_;       // standing volumes and triggers among them: their pose is pushed
     std::vector<Collider*> dirtyColliders_;
     std::vector<Rigidbody*> dirtyBodies_;
     bool attachmentsDirty_ = false;

@@ -61,7 +61,7 @@ void Physics::flush() {
         for (Rigidbody* rb : dirty) {
             std::vector<Collider*> solids;
             for (Collider* c : colliders_)
-                if (c->attached_ == rb && !c->isTrigger) solids.push_back(c);
+                if (c->attached_ == rb && !c->isTrigger()) solids.push_back(c);
             rebuildBody(*rb, solids);
         }
     }
@@ -88,28 +88,28 @@ void Physics::rebuildCollider(Collider& c) {
         }
     }
     if (!c.registered_) return;
-    if (!c.isTrigger && c.attached_) {
+    if (!c.isTrigger() && c.attached_) {
         // Solid volumes of a body are children of its compound shape.
         dirtyBodies_.push_back(c.attached_);
         return;
     }
     GameObject& o = c.gameObject();
     PhysicsEntry& e = world_->make();
-    e.kind = c.isTrigger ? PhysicsEntry::Kind::Trigger : PhysicsEntry::Kind::Static;
+    e.kind = c.isTrigger() ? PhysicsEntry::Kind::Trigger : PhysicsEntry::Kind::Static;
     e.colliders = {&c};
     e.geometry = {geometryOf(c, o.transform().lossyScale())};
-    e.rigidKey = c.isTrigger ? c.attached_ : nullptr;
+    e.rigidKey = c.isTrigger() ? c.attached_ : nullptr;
     e.layer = layerOf(o);
     e.seen = o.transform().changeStamp();
     e.transform = &o.transform();
-    e.position = o.transform().position();
-    e.rotation = o.transform().rotation();
+    e.position = e.stepPosition = o.transform().position();
+    e.rotation = e.stepRotation = o.transform().rotation();
     e.shapes.push_back(makeShape(e.geometry[0]));
     e.object = std::make_unique<btCollisionObject>();
     e.object->setCollisionShape(e.shapes[0].get());
     e.object->setWorldTransform(poseOf(e.position + e.rotation * e.geometry[0].offset, e.rotation));
     e.object->setFriction(c.friction);
-    if (c.isTrigger) e.object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (c.isTrigger()) e.object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_KINEMATIC_OBJECT);
     else e.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
     // At rest, so that Bullet does not recompute its bounds every step (World).
     e.object->forceActivationState(ISLAND_SLEEPING);

@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/PhysicsWorld.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace px {
@@ -26,66 +27,15 @@ Vec3 turnRate(Quat from, Quat to, float dt) {
 
 }  // namespace
 
-void Physics::scanForChanges() {
-    // Shape fields are plain fields that code may set at any time, so each step compares them; only a
-    // collider whose fields, layer or transform (or its body's) changed has its volume worked out again.
-    auto seenNow = [](const Collider& c, const GameObject& o, std::uint64_t bodyStamp) {
-        Collider::ShapeSeen s;
-        s.center = c.center;
-        s.isTrigger = c.isTrigger;
-        s.layer = o.layer;
-        s.stamp = o.transform().changeStamp();
-        s.bodyStamp = bodyStamp;
-        switch (c.kind()) {
-            case ShapeKind::Box: s.size = static_cast<const BoxCollider&>(c).size; break;
-            case ShapeKind::Sphere: s.radius = static_cast<const SphereCollider&>(c).radius; break;
-            case ShapeKind::Capsule: {
-                const auto& cap = static_cast<const CapsuleCollider&>(c);
-                s.radius = cap.radius;
-                s.height = cap.height;
-                s.direction = cap.direction;
-                break;
-            }
-        }
-        return s;
-    };
-    for (Collider* c : colliders_) {
-        GameObject& o = c->gameObject();
-        if (o.parent() != c->parentSeen_) {
-            c->parentSeen_ = o.parent();
-            attachmentsDirty_ = true;
-        }
-        PhysicsEntry* e = c->entry_;
-        if (!e) continue;
-        if (e->kind == PhysicsEntry::Kind::Body && c->isTrigger) {
-            dirtyColliders_.push_back(c);  // it leaves the body and stands as a trigger
-            continue;
-        }
-        const Collider::ShapeSeen seen = seenNow(*c, o, e->kind == PhysicsEntry::Kind::Body ? e->body->transform().changeStamp() : 0);
-        if (c->shapeSeenSet_ && seen == c->shapeSeen_) continue;
-        const ColliderGeometry g = geometryOf(*c, o.transform().lossyScale());
-        if (e->kind == PhysicsEntry::Kind::Body) {
-            if (!(g == e->geometry[c->childIndex_])) {
-                dirtyBodies_.push_back(e->body);
-                continue;
-            }
-            const GameObject& bodyObject = e->body->gameObject();
-            if (&o != &bodyObject) {
-                const Quat inv = bodyObject.transform().rotation().inverse();
-                const Vec3 relPos = inv * (o.transform().position() - bodyObject.transform().position());
-                const Quat relRot = inv * o.transform().rotation();
-                if (!(relPos == e->childPositions[c->childIndex_]) || !same(relRot, e->childRotations[c->childIndex_])) {
-                    dirtyBodies_.push_back(e->body);
-                    continue;
-                }
-            }
-        } else if (!(g == e->geometry[0]) || layerOf(o) != e->layer) {
-            dirtyColliders_.push_back(c);
-            continue;
-        }
-        c->shapeSeen_ = seen;
-        c->shapeSeenSet_ = true;
+void Physics::checkChanges() {
+    // Only colliders whose shape was set, whose object's layer was set, or whose transform (or one above
+    // it) changed are on the list; each is worked out again only where its volume no longer fits.
+    for (Collider* c : checks_) {
+        c->queued_ = false;
+        check(*c);
     }
+    checks_.clear();
+    // Bodies are few, and their settings plain fields: each step compares them.
     for (Rigidbody* rb : bodies_) {
         const PhysicsEntry* e = rb->entry_;
         if (!e) continue;
@@ -95,8 +45,51 @@ void Physics::scanForChanges() {
     }
 }
 
+void Physics::check(Collider& c) {
+    GameObject& o = c.gameObject();
+    const Transform& t = o.transform();
+    // Reading the world values now means the transform's next change is heard again.
+    const Vec3 lossyScale = t.lossyScale();
+    if (o.parent() != c.parentSeen_) {
+        c.parentSeen_ = o.parent();
+        attachmentsDirty_ = true;
+    }
+    PhysicsEntry* e = c.entry_;
+    if (!e) return;
+    if (e->kind == PhysicsEntry::Kind::Body && c.isTrigger()) {
+        dirtyColliders_.push_back(&c);  // it leaves the body and stands as a trigger
+        return;
+    }
+    const ColliderGeometry g = geometryOf(c, lossyScale);
+    if (e->kind != PhysicsEntry::Kind::Body) {
+        if (!(g == e->geometry[0]) || layerOf(o) != e->layer) dirtyColliders_.push_back(&c);
+        else moved_.push_back(&c);
+        return;
+    }
+    if (!(g == e->geometry[c.childIndex_])) {
+        dirtyBodies_.push_back(e->body);
+        return;
+    }
+    const GameObject& bodyObject = e->body->gameObject();
+    if (&o == &bodyObject) return;
+    const Quat inv = bodyObject.transform().rotation().inverse();
+    const Vec3 relPos = inv * (t.position() - bodyObject.transform().position());
+    const Quat relRot = inv * t.rotation();
+    if (!(relPos == e->childPositions[c.childIndex_]) || !same(relRot, e->childRotations[c.childIndex_])) dirtyBodies_.push_back(e->body);
+}
+
 void Physics::pushTransforms(float dt) {
-    for (auto& ep : world_->entries) pushTransform(*ep, dt);
+    for (Rigidbody* rb : bodies_)
+        if (rb->entry_) pushTransform(*rb->entry_, dt);
+    // Moved standing volumes and triggers, in the order of the world's entries, as Bullet would meet them
+    // if every entry were visited: their new bounds enter its pair cache in that order.
+    // (One that the rebuilds just made part of a body moves with it.)
+    moved_.erase(std::remove_if(moved_.begin(), moved_.end(),
+                                [](const Collider* c) { return !c->entry_ || c->entry_->kind == PhysicsEntry::Kind::Body; }),
+                 moved_.end());
+    std::sort(moved_.begin(), moved_.end(), [](const Collider* a, const Collider* b) { return a->entry_->index < b->entry_->index; });
+    for (Collider* c : moved_) pushTransform(*c->entry_, dt);
+    moved_.clear();
 }
 
 void Physics::pushTransform(detail::PhysicsEntry& e, float dt) {
@@ -159,21 +152,20 @@ void Physics::pushTransform(detail::PhysicsEntry& e, float dt) {
 }
 
 void Physics::writeBack() {
-    for (auto& ep : world_->entries) {
-        PhysicsEntry& e = *ep;
-        if (e.kind != PhysicsEntry::Kind::Body || !e.dynamic) continue;
+    for (Rigidbody* rb : bodies_) {
+        if (!rb->entry_ || !rb->entry_->dynamic) continue;
+        PhysicsEntry& e = *rb->entry_;
         auto* body = rigidOf(e);
-        Rigidbody& rb = *e.body;
-        rb.sleeping_ = body->getActivationState() == ISLAND_SLEEPING;
-        rb.velocity = fromBt(body->getLinearVelocity());
-        rb.angularVelocity = fromBt(body->getAngularVelocity());
-        e.lastVelocity = rb.velocity;
-        e.lastAngular = rb.angularVelocity;
+        rb->sleeping_ = body->getActivationState() == ISLAND_SLEEPING;
+        rb->velocity = fromBt(body->getLinearVelocity());
+        rb->angularVelocity = fromBt(body->getAngularVelocity());
+        e.lastVelocity = rb->velocity;
+        e.lastAngular = rb->angularVelocity;
         const btTransform& w = body->getWorldTransform();
         const Vec3 p = fromBt(w.getOrigin());
         const Quat q = fromBt(w.getRotation());
         if (p == e.position && same(q, e.rotation)) continue;
-        Transform& t = rb.transform();
+        Transform& t = rb->transform();
         t.setPosition(p);
         t.setRotation(q);
         // What the transform gives back, so that rounding is not taken for a move by code.

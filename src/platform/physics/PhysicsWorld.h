@@ -94,7 +94,7 @@ inline btTransform poseOf(Vec3 p, Quat q) { return btTransform(toBt(q), toBt(p))
 // Bullet's upcast reads the object, so a body entry without one needs the check first.
 inline btRigidBody* rigidOf(const PhysicsEntry& e) { return e.object ? btRigidBody::upcast(e.object.get()) : nullptr; }
 inline bool same(Quat a, Quat b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
-inline int layerOf(const GameObject& o) { return o.layer >= 0 && o.layer < 32 ? o.layer : 0; }
+inline int layerOf(const GameObject& o) { return o.layer() >= 0 && o.layer() < 32 ? o.layer() : 0; }
 
 inline Vec3 linearFactor(int constraints) {
     return {constraints & RigidbodyConstraints::FreezePositionX ? 0.0f : 1.0f,

@@ -52,7 +52,7 @@ protected:
         blade.tag = "EnemySword";
         blade.transform().setPosition(soldier.transform().position() + px::Vec3{0, 1, 0});
         auto& volume = blade.addComponent<px::CapsuleCollider>();
-        volume.isTrigger = true;
+        volume.setTrigger(true);
         px::destroy(blade, 0.1f);
     }
 };

@@ -25,8 +25,8 @@ protected:
         w.tag = tag;
         w.transform().setPosition(position() + px::Vec3{0, 1, 0.2f});
         auto& trigger = w.addComponent<px::BoxCollider>();
-        trigger.isTrigger = true;
-        trigger.size = {0.2f, 0.2f, 0.6f};
+        trigger.setTrigger(true);
+        trigger.setSize({0.2f, 0.2f, 0.6f});
         if (tag == "EnemySpear") {
             px::scene().createObject("Shaft", &w);
             w.addComponent<phalanx::EnemySpearHandler>().setEnabled(false);

@@ -271,9 +271,9 @@ protected:
     phalanx::SpartanHandler& soldierAt(px::Vec3 at, const char* tag = "PlayerArmy") {
         auto& o = px::scene().createObject("Soldier");
         o.tag = tag;
-        o.layer = 9;
+        o.setLayer(9);
         o.transform().setPosition(at);
-        o.addComponent<px::CapsuleCollider>().center = {0, 1, 0};
+        o.addComponent<px::CapsuleCollider>().setCenter({0, 1, 0});
         auto& icon = px::scene().createObject("RankIcon", &o).addComponent<px::SpriteRenderer>();
         icon.setEnabled(false);
         auto& soldier = o.addComponent<phalanx::SpartanHandler>();

@@ -38,9 +38,9 @@ protected:
         pile.tag = "ShieldMixedStack";
         pile.transform().setPosition(at);
         auto& trigger = pile.addComponent<px::BoxCollider>();
-        trigger.isTrigger = true;
-        trigger.size = {1.6f, 1.2f, 1.6f};
-        trigger.center = {0, 0.6f, 0};
+        trigger.setTrigger(true);
+        trigger.setSize({1.6f, 1.2f, 1.6f});
+        trigger.setCenter({0, 0.6f, 0});
         // As in the level's pile, the shields' own triggers are off: they come with the pile.
         for (int i = 0; i < own + enemy; ++i) {
             px::GameObject& s = px::instantiate(px::Template(i < own ? kOwn : kEnemy), at + px::Vec3{0, 0.05f + 0.07f * i, 0},

@@ -26,8 +26,8 @@ protected:
         zone.tag = tag;
         zone.transform().setPosition({0, 0, 2});
         auto& trigger = zone.addComponent<px::BoxCollider>();
-        trigger.isTrigger = true;
-        trigger.size = {2, 0.2f, 2};
+        trigger.setTrigger(true);
+        trigger.setSize({2, 0.2f, 2});
         return zone;
     }
     // A siege weapon whose own behaviour is off: the hero reads whether it is loaded and asks for a shot.

@@ -37,8 +37,8 @@ protected:
         b.tag = tag;
         b.transform().setPosition(chariot_->transform().position() + px::Vec3{0, 1, 0});
         auto& volume = b.addComponent<px::CapsuleCollider>();
-        volume.isTrigger = true;
-        volume.radius = 0.2f;
+        volume.setTrigger(true);
+        volume.setRadius(0.2f);
         steps(2);
         px::destroy(b);
         steps(1);

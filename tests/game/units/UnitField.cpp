@@ -41,9 +41,9 @@ px::GameObject& UnitField::weaponAt(const std::string& tag, px::Vec3 at) {
     blade.tag = tag;
     blade.transform().setPosition(at + px::Vec3{0, 1, 0});
     auto& volume = blade.addComponent<px::CapsuleCollider>();
-    volume.isTrigger = true;
-    volume.radius = 0.2f;
-    volume.height = 1.0f;
+    volume.setTrigger(true);
+    volume.setRadius(0.2f);
+    volume.setHeight(1.0f);
     return blade;
 }
 
@@ -77,10 +77,10 @@ px::GameObject& UnitField::sword(px::Vec3 at) {
     sword.transform().setPosition(at);
     sword.addComponent<px::Rigidbody>().isKinematic = true;
     auto& volume = sword.addComponent<px::CapsuleCollider>();
-    volume.isTrigger = true;
-    volume.radius = 0.1f;
-    volume.height = 0.9f;
-    volume.direction = 2;
+    volume.setTrigger(true);
+    volume.setRadius(0.1f);
+    volume.setHeight(0.9f);
+    volume.setDirection(2);
     volume.setEnabled(false);
     sword.addComponent<phalanx::PlayerWeaponHandler>();
     return sword;

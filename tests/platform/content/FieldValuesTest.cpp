@@ -61,7 +61,7 @@ TEST_F(FieldValues, ValuesWithinRangeAndMembersByNameAreTaken) {
         "components": {"Canvas": {"renderMode": "WorldSpace", "scaleMode": 2, "sortOrder": -2147483648, "worldScale": 2.0}})")),
               "");
     px::GameObject& o = *px::scene().findPath("O");
-    EXPECT_EQ(o.layer, 31);
+    EXPECT_EQ(o.layer(), 31);
     EXPECT_FLOAT_EQ(o.transform().localPosition().x, 3.4e38f);
     const px::Canvas& canvas = *o.getComponent<px::Canvas>();
     EXPECT_EQ(canvas.renderMode, px::Canvas::WorldSpace);

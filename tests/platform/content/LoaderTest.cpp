@@ -116,7 +116,7 @@ TEST_F(LoaderTest, TemplateInstancesRemapTheirInternalReferences) {
     EXPECT_EQ(h2->list[0].get(), second);
     EXPECT_EQ(h2->target->tag, "Other");
     EXPECT_FALSE(h2->target->activeSelf());
-    EXPECT_EQ(first->layer, 12);
+    EXPECT_EQ(first->layer(), 12);
 
     auto& third = px::instantiate(h1->spawn.path().empty() ? px::Template("templates/Unit") : px::Template("templates/Unit"),
                                   {5, 0, 5}, px::Quat::euler(0, 180, 0));

@@ -78,7 +78,7 @@ TEST(CleanEngine, TheNextEngineStartsFromTheSameWorldAndReadsContentAgain) {
     unit.addComponent<px::Animator>().controller = px::AnimatorController("anim/Unit");
     auto& zone = px::scene().createObject("Zone");
     zone.addComponent<px::Rigidbody>().isKinematic = true;
-    zone.addComponent<px::SphereCollider>().isTrigger = true;
+    zone.addComponent<px::SphereCollider>().setTrigger(true);
     px::scene().createObject("Crate").addComponent<px::BoxCollider>();
     px::tweens().moveY(zone, 5, 10);
     px::social().init([] {}, [](bool) {});

@@ -23,13 +23,13 @@ protected:
     px::GameObject& ground(px::Vec3 size = {40, 1, 40}) {
         auto& g = px::scene().createObject("Ground");
         g.transform().setPosition({0, -size.y / 2, 0});
-        g.addComponent<px::BoxCollider>().size = size;
+        g.addComponent<px::BoxCollider>().setSize(size);
         return g;
     }
     px::GameObject& wall(px::Vec3 centre, px::Vec3 size, const std::string& name = "Wall") {
         auto& w = px::scene().createObject(name);
         w.transform().setPosition(centre);
-        w.addComponent<px::BoxCollider>().size = size;
+        w.addComponent<px::BoxCollider>().setSize(size);
         return w;
     }
 };
@@ -98,7 +98,7 @@ TEST_F(PhysicsBodies, ABodyFallsOntoTheGroundAndComesToRest) {
     auto& ball = px::scene().createObject("Ball");
     ball.transform().setPosition({0, 3, 0});
     auto& rb = ball.addComponent<px::Rigidbody>();
-    ball.addComponent<px::SphereCollider>().radius = 0.5f;
+    ball.addComponent<px::SphereCollider>().setRadius(0.5f);
     test::step(10, kStep);
     EXPECT_LT(rb.velocity.y, -1.5f) << "falling under gravity";
     test::step(100, kStep);
@@ -187,9 +187,9 @@ protected:
         auto& rb = h.addComponent<px::Rigidbody>();
         rb.setFreezeRotation(true);
         auto& cap = h.addComponent<px::CapsuleCollider>();
-        cap.center = {0, 1, 0};
-        cap.radius = 0.5f;
-        cap.height = 2;
+        cap.setCenter({0, 1, 0});
+        cap.setRadius(0.5f);
+        cap.setHeight(2);
         h.addComponent<Runner>().heading = heading.normalized();
         return h;
     }

@@ -123,10 +123,10 @@ TEST_F(PhysicsQueries, TheLayerMatrixFromContentKeepsLayersApart) {
     test::step(1, kStep);
     EXPECT_EQ(enters, 1) << "a change to the matrix takes effect at the next step";
 
-    px::scene().findPath("Soldier")->layer = 8;
+    px::scene().findPath("Soldier")->setLayer(8);
     px::physics().setLayerCollision(8, 12, false);
     test::step(1, kStep);
-    px::scene().findPath("Soldier")->layer = 9;
+    px::scene().findPath("Soldier")->setLayer(9);
     test::step(1, kStep);
     EXPECT_EQ(enters, 2) << "a layer change of an object is picked up too";
 

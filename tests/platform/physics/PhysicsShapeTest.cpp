@@ -21,17 +21,17 @@ px::ColliderGeometry geometry(const Volume& v) {
     std::unique_ptr<px::Collider> c;
     if (v.shape == "box") {
         auto box = std::make_unique<px::BoxCollider>();
-        box->size = v.size;
+        box->setSize(v.size);
         c = std::move(box);
     } else if (v.shape == "sphere") {
         auto sphere = std::make_unique<px::SphereCollider>();
-        sphere->radius = v.size.x;
+        sphere->setRadius(v.size.x);
         c = std::move(sphere);
     } else {
         auto cap = std::make_unique<px::CapsuleCollider>();
-        cap->radius = v.size.x;
-        cap->height = v.size.y;
-        cap->direction = v.shape.back() - 'x';
+        cap->setRadius(v.size.x);
+        cap->setHeight(v.size.y);
+        cap->setDirection(v.shape.back() - 'x');
         c = std::move(cap);
     }
     return px::geometryOf(*c, {1, 1, 1});

@@ -44,8 +44,8 @@ protected:
         auto& o = px::scene().createObject(name);
         o.transform().setPosition(at);
         auto& box = o.addComponent<px::BoxCollider>();
-        box.isTrigger = true;
-        box.size = {2, 2, 2};
+        box.setTrigger(true);
+        box.setSize({2, 2, 2});
         o.addComponent<TriggerLog>();
         return o;
     }
@@ -150,7 +150,7 @@ class PairsThatReport : public PhysicsTriggers, public ::testing::WithParamInter
 TEST_P(PairsThatReport, OnlyPairsWithATriggerAndARigidBody) {
     const PairCase& c = GetParam();
     auto& z = px::scene().createObject("Zone");
-    z.addComponent<px::BoxCollider>().isTrigger = c.zoneIsTrigger;
+    z.addComponent<px::BoxCollider>().setTrigger(c.zoneIsTrigger);
     z.addComponent<TriggerLog>();
     auto& m = px::scene().createObject("Mover");
     m.transform().setPosition({0, 0.5f, 0});
@@ -159,7 +159,7 @@ TEST_P(PairsThatReport, OnlyPairsWithATriggerAndARigidBody) {
         rb.isKinematic = std::string(c.moverBody) == "kinematic";
         rb.useGravity = false;
     }
-    m.addComponent<px::SphereCollider>().isTrigger = c.moverIsTrigger;
+    m.addComponent<px::SphereCollider>().setTrigger(c.moverIsTrigger);
     m.addComponent<TriggerLog>();
     test::step(1, kStep);
     EXPECT_EQ(heard.empty(), !c.reports) << c.name << ": " << testing::PrintToString(heard);
@@ -179,9 +179,9 @@ TEST_F(PhysicsTriggers, CollidersOfOneBodyNeverPairWithEachOther) {
     auto& o = px::scene().createObject("Body");
     o.addComponent<px::Rigidbody>().isKinematic = true;
     o.addComponent<px::BoxCollider>();
-    o.addComponent<px::SphereCollider>().isTrigger = true;
+    o.addComponent<px::SphereCollider>().setTrigger(true);
     auto& child = px::scene().createObject("Sword", &o);
-    child.addComponent<px::CapsuleCollider>().isTrigger = true;
+    child.addComponent<px::CapsuleCollider>().setTrigger(true);
     o.addComponent<TriggerLog>();
     child.addComponent<TriggerLog>();
     test::step(3, kStep);
@@ -261,7 +261,7 @@ TEST_F(PhysicsTriggers, ADynamicBodyFallingIntoAZone) {
     auto& z = zone("Pit", {0, -5, 0});
     auto& ball = px::scene().createObject("Ball");
     ball.addComponent<px::Rigidbody>();
-    ball.addComponent<px::SphereCollider>().radius = 0.25f;
+    ball.addComponent<px::SphereCollider>().setRadius(0.25f);
     ball.addComponent<TriggerLog>();
     int enters = 0, stays = 0;
     for (int i = 0; i < 120 && enters == 0; ++i) {
