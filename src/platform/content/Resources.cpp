@@ -46,6 +46,7 @@ const std::string& Resources::root() {
 void Resources::setRoot(const std::string& dir) {
     root_ = dir;
     parsed_.clear();
+    byPath_.clear();
 }
 
 std::string Resources::file(std::string_view resourcePath, std::string_view extension) {
@@ -58,11 +59,22 @@ std::string Resources::file(std::string_view resourcePath, std::string_view exte
 }
 
 nlohmann::ordered_json Resources::readJson(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) throw ContentError(file, "", "file not found or unreadable");
-    std::stringstream buf;
-    buf << in.rdbuf();
-    return parseJson(buf.str(), file);
+    // Read whole into one string of the file's size (no stream buffer in between); a file whose size
+    // cannot be told is read as a stream.
+    std::string text;
+    if (const std::streamoff size = in.tellg(); size >= 0 && in.seekg(0)) {
+        text.resize(static_cast<size_t>(size));
+        in.read(text.data(), size);
+        text.resize(static_cast<size_t>(in.gcount()));
+    } else {
+        in.clear();
+        std::stringstream buf;
+        buf << in.rdbuf();
+        text = buf.str();
+    }
+    return parseJson(text, file);
 }
 
 namespace {

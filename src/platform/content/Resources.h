@@ -42,11 +42,16 @@ public:
     // after that. A parse that throws keeps nothing, so the next call tries again.
     template <class T, class Parse>
     std::shared_ptr<const T> parsed(std::string_view resourcePath, Parse&& parse) {
+        // A path asked for before is found by its own name, without making the file's name again (every
+        // instance of a template asks).
+        std::pair<std::type_index, std::string> named{typeid(T), std::string(resourcePath)};
+        if (auto seen = byPath_.find(named); seen != byPath_.end()) return std::static_pointer_cast<const T>(seen->second);
         std::pair<std::type_index, std::string> key{typeid(T), file(resourcePath)};
         auto it = parsed_.find(key);
-        if (it != parsed_.end()) return std::static_pointer_cast<const T>(it->second);
-        std::shared_ptr<const T> made = parse(key.second);
-        parsed_.emplace(std::move(key), made);
+        std::shared_ptr<const T> made =
+            it != parsed_.end() ? std::static_pointer_cast<const T>(it->second) : parse(key.second);
+        if (it == parsed_.end()) parsed_.emplace(std::move(key), made);
+        byPath_.emplace(std::move(named), made);
         return made;
     }
     // How many files are held parsed.
@@ -54,7 +59,8 @@ public:
 
 private:
     std::string root_;
-    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> parsed_;
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> parsed_;  // by file
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> byPath_;  // by resource path
 };
 
 // The current engine's resources.

@@ -44,7 +44,7 @@ private:
 
     GameObject& buildInstance(const Json& j, GameObject* parent, LoadContext& ctx, int depth) {
         std::string where = ctx.where;
-        ctx.where = where + "/template";
+        ctx.where.assign(where).append("/template");
         if (!j["template"].is_string()) ctx.fail("expected a template's resource path");
         Template t(j["template"].get<std::string>());
         std::shared_ptr<const TemplateData> data;
@@ -67,10 +67,10 @@ private:
         apply(o, j, ctx, depth);
         if (j.contains("overrides")) {
             const Json& ov = j["overrides"];
-            ctx.where = where + "/overrides";
+            ctx.where.assign(where).append("/overrides");
             if (!ov.is_object()) ctx.fail("expected {\"Child/Path\": {...}}");
             for (auto& [path, patch] : ov.items()) {
-                ctx.where = where + "/overrides/" + path;
+                ctx.where.assign(where).append("/overrides/").append(path);
                 Transform* t2 = o.transform().find(path);
                 if (!t2) ctx.fail("the template has no child \"" + path + "\"");
                 apply(t2->gameObject(), patch, ctx, depth);
@@ -86,7 +86,7 @@ private:
         if (!j.is_object()) ctx.fail("expected an object description");
         const std::string where = ctx.where;
         for (auto& [key, value] : j.items()) {
-            ctx.where = where + "/" + key;
+            ctx.where.assign(where).append("/").append(key);
             if (!keys.count(key)) ctx.fail("unknown key \"" + key + "\"");
             if (key == "name") FieldCodec<std::string>::read(o.name, value, ctx);
             else if (key == "tag") {
@@ -119,7 +119,7 @@ private:
             } else if (key == "children") {
                 if (!value.is_array()) ctx.fail("expected a list of objects");
                 for (size_t i = 0; i < value.size(); ++i) {
-                    ctx.where = where + "/children/" + std::to_string(i);
+                    ctx.where.assign(where).append("/children/").append(std::to_string(i));
                     build(value[i], &o, ctx, depth + 1);
                 }
             }
@@ -131,7 +131,7 @@ private:
         if (!value.is_object()) ctx.fail("expected {\"ComponentType\": {fields}}");
         const std::string where = ctx.where;
         for (auto& [type, fields] : value.items()) {
-            ctx.where = where + "/" + type;
+            ctx.where.assign(where).append("/").append(type);
             const TypeInfo* info = registry().find(type);
             if (!info) ctx.fail("unknown component type \"" + type + "\"");
             if (!fields.is_object()) ctx.fail("expected the component's fields as an object");
@@ -144,7 +144,7 @@ private:
             }
             if (!c) c = &o.addComponent(*info);
             for (auto& [fname, fvalue] : fields.items()) {
-                ctx.where = where + "/" + type + "/" + fname;
+                ctx.where.assign(where).append("/").append(type).append("/").append(fname);
                 if (fname == "enabled") {
                     bool on = true;
                     FieldCodec<bool>::read(on, fvalue, ctx);

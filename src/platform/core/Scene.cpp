@@ -273,9 +273,12 @@ void Scene::startPending() {
     while (!pendingStart_.empty()) {
         auto batch = std::move(pendingStart_);
         pendingStart_.clear();
-        std::sort(batch.begin(), batch.end(), [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
+        // Mostly queued in creation order already (a level's objects come in as they are made): then one
+        // pass that finds it so is all the ordering there is.
+        const auto earlier = [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
             return a.get() && b.get() ? a.get()->order_ < b.get()->order_ : a.get() != nullptr;
-        });
+        };
+        if (!std::is_sorted(batch.begin(), batch.end(), earlier)) std::sort(batch.begin(), batch.end(), earlier);
         for (auto& r : batch) {
             Behaviour* b = r.get();
             if (!b || b->started_ || !b->isActiveAndEnabled() || b->owner_->destroyed_) continue;
