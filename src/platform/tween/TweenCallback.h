@@ -13,23 +13,33 @@
 
 namespace px {
 
+class TweenCallback;
+
+// What a TweenCallback can be made from: a void() callable other than a TweenCallback itself.
+template <class F>
+concept TweenCallable = !std::is_same_v<std::remove_cvref_t<F>, TweenCallback> && std::is_invocable_v<std::decay_t<F>&>;
+
 class TweenCallback {
 public:
     static constexpr std::size_t kInlineSize = 48;
 
     TweenCallback() = default;
 
-    template <class F>
-        requires(!std::is_same_v<std::remove_cvref_t<F>, TweenCallback> && std::is_invocable_v<std::decay_t<F>&>)
+    template <TweenCallable F>
     TweenCallback(F&& f) {  // NOLINT(google-explicit-constructor): lambdas convert implicitly
-        using Fn = std::decay_t<F>;
-        if constexpr (fitsInline<Fn>()) {
-            ::new (static_cast<void*>(storage_)) Fn(std::forward<F>(f));
-            ops_ = &inlineOps<Fn>;
-        } else {
-            ::new (static_cast<void*>(storage_)) Fn*(new Fn(std::forward<F>(f)));
-            ops_ = &heapOps<Fn>;
+        construct(std::forward<F>(f));
+    }
+
+    // Stores f in place of what this holds. An empty callback (a tween's, before its first callback is
+    // set) makes f where it will stay, with no temporary to copy from.
+    template <TweenCallable F>
+    void assign(F&& f) {
+        if (ops_) {
+            // The old callable may own what f refers to: f is made before the old one goes.
+            *this = TweenCallback(std::forward<F>(f));
+            return;
         }
+        construct(std::forward<F>(f));
     }
 
     TweenCallback(TweenCallback&& other) noexcept { takeFrom(other); }
@@ -59,6 +69,19 @@ private:
         void (*moveTo)(void* self, void* destination);  // move-constructs into destination, destroys self; null: copy the bytes
         void (*destroy)(void* self);                    // null: nothing to destroy
     };
+
+    // Makes the callable in storage_; ops_ is set once it stands, so a throwing copy leaves this empty.
+    template <class F>
+    void construct(F&& f) {
+        using Fn = std::decay_t<F>;
+        if constexpr (fitsInline<Fn>()) {
+            ::new (static_cast<void*>(storage_)) Fn(std::forward<F>(f));
+            ops_ = &inlineOps<Fn>;
+        } else {
+            ::new (static_cast<void*>(storage_)) Fn*(new Fn(std::forward<F>(f)));
+            ops_ = &heapOps<Fn>;
+        }
+    }
 
     template <class Fn>
     static constexpr bool fitsInline() {

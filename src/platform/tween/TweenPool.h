@@ -24,13 +24,14 @@ public:
     }
 
     // Puts both records of the slot back in their default state and returns the slot to the free list.
-    // A cold part with a reset() of its own is put back through it, which can skip what is already
-    // clear (a callback never set) instead of overwriting the whole record.
+    // A cold part with a reset(hot) of its own is put back through it before the hot part, so that it
+    // can skip what the hot part says is already clear (a callback never set) instead of overwriting
+    // the whole record.
     void release(std::uint32_t slot) {
         assert(slot < capacity());
-        hot(slot) = Hot{};
-        if constexpr (requires(Cold& c) { c.reset(); }) cold(slot).reset();
+        if constexpr (requires(Cold& c, const Hot& h) { c.reset(h); }) cold(slot).reset(hot(slot));
         else cold(slot) = Cold{};
+        hot(slot) = Hot{};
         free_.push_back(slot);  // never reallocates: reserved to capacity when the pool grew
     }
 

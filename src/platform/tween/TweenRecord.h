@@ -98,10 +98,11 @@ struct TweenExtras {
     TweenCallback update;
     TweenCallback complete;
 
-    // Back to the defaults, field by field: no temporary record, no move of an empty callback.
-    void reset() {
-        update.reset();
-        complete.reset();
+    // Back to the defaults, field by field: no temporary record, no move of an empty callback, and no
+    // look at a callback that the record's flags say was never set (each lies on a line of its own).
+    void reset(const TweenRecord& r) {
+        if (r.flags & kHasUpdate) update.reset();
+        if (r.flags & kHasComplete) complete.reset();
         target = object = maker = Handle{};
         startTime = 0;
         delay = 0;

@@ -28,14 +28,6 @@ constexpr std::size_t kPrefetchAhead = 8;
 
 // ---- Tween handle ----
 
-TweenRecord* Tween::record() const {
-    if (!owner_ || generation_ == 0) return nullptr;
-    TweenRecord& r = owner_->pool_.hot(slot_);
-    return owner_->pool_.cold(slot_).generation == generation_ && live(r) ? &r : nullptr;
-}
-
-TweenExtras& Tween::extras() const { return owner_->pool_.cold(slot_); }
-
 namespace {
 void setFlag(TweenRecord& r, std::uint8_t flag, bool on) { r.flags = on ? (r.flags | flag) : (r.flags & ~flag); }
 }  // namespace
@@ -133,31 +125,31 @@ void setTarget(TweenRecord& r, Color c, std::uint8_t channels) {
 
 Tween Tweens::move(GameObject& object, Vec3 to, float duration) {
     Tween t = make(TweenKind::Position, object, nullptr, &object.transform(), duration);
-    setTarget(*t.record(), to, detail::kChannelsXYZ);
+    setTarget(pool_.hot(t.slot_), to, detail::kChannelsXYZ);
     return t;
 }
 
 Tween Tweens::moveY(GameObject& object, float y, float duration) {
     Tween t = make(TweenKind::Position, object, nullptr, &object.transform(), duration);
-    setTarget(*t.record(), Vec3{0, y, 0}, detail::kChannelY);
+    setTarget(pool_.hot(t.slot_), Vec3{0, y, 0}, detail::kChannelY);
     return t;
 }
 
 Tween Tweens::moveLocal(GameObject& object, Vec3 to, float duration) {
     Tween t = make(TweenKind::LocalPosition, object, nullptr, &object.transform(), duration);
-    setTarget(*t.record(), to, detail::kChannelsXYZ);
+    setTarget(pool_.hot(t.slot_), to, detail::kChannelsXYZ);
     return t;
 }
 
 Tween Tweens::moveLocalY(GameObject& object, float y, float duration) {
     Tween t = make(TweenKind::LocalPosition, object, nullptr, &object.transform(), duration);
-    setTarget(*t.record(), Vec3{0, y, 0}, detail::kChannelY);
+    setTarget(pool_.hot(t.slot_), Vec3{0, y, 0}, detail::kChannelY);
     return t;
 }
 
 Tween Tweens::jump(GameObject& object, Vec3 to, float jumpPower, int jumps, float duration) {
     Tween t = make(TweenKind::Jump, object, nullptr, &object.transform(), duration);
-    TweenRecord& r = *t.record();
+    TweenRecord& r = pool_.hot(t.slot_);
     setTarget(r, to, detail::kChannelsXYZ);
     r.from[3] = jumpPower;
     r.to[3] = static_cast<float>(std::max(jumps, 1));
@@ -166,84 +158,84 @@ Tween Tweens::jump(GameObject& object, Vec3 to, float jumpPower, int jumps, floa
 
 Tween Tweens::rotate(GameObject& object, Vec3 euler, float duration, RotateMode mode) {
     Tween t = make(TweenKind::Rotation, object, nullptr, &object.transform(), duration);
-    setTarget(*t.record(), euler, detail::kChannelsXYZ);
-    t.extras().rotateMode = mode;
+    setTarget(pool_.hot(t.slot_), euler, detail::kChannelsXYZ);
+    pool_.cold(t.slot_).rotateMode = mode;
     return t;
 }
 
 Tween Tweens::rotateLocal(GameObject& object, Vec3 euler, float duration, RotateMode mode) {
     Tween t = make(TweenKind::LocalRotation, object, nullptr, &object.transform(), duration);
-    setTarget(*t.record(), euler, detail::kChannelsXYZ);
-    t.extras().rotateMode = mode;
+    setTarget(pool_.hot(t.slot_), euler, detail::kChannelsXYZ);
+    pool_.cold(t.slot_).rotateMode = mode;
     return t;
 }
 
 Tween Tweens::lookAt(GameObject& object, Vec3 point, float duration, Axis constraint) {
     Tween t = make(TweenKind::LookAt, object, nullptr, &object.transform(), duration);
-    setTarget(*t.record(), point, detail::kChannelsXYZ);
-    t.extras().axis = constraint;
+    setTarget(pool_.hot(t.slot_), point, detail::kChannelsXYZ);
+    pool_.cold(t.slot_).axis = constraint;
     return t;
 }
 
 Tween Tweens::scale(GameObject& object, Vec3 to, float duration) {
     Tween t = make(TweenKind::Scale, object, nullptr, &object.transform(), duration);
-    setTarget(*t.record(), to, detail::kChannelsXYZ);
+    setTarget(pool_.hot(t.slot_), to, detail::kChannelsXYZ);
     return t;
 }
 
 Tween Tweens::color(MeshRenderer& renderer, Color to, float duration, int materialIndex) {
     Tween t = make(TweenKind::MaterialColor, renderer.gameObject(), &renderer, &renderer, duration);
-    setTarget(*t.record(), to, detail::kChannelsAll);
-    t.extras().materialIndex = materialIndex;
+    setTarget(pool_.hot(t.slot_), to, detail::kChannelsAll);
+    pool_.cold(t.slot_).materialIndex = materialIndex;
     return t;
 }
 
 Tween Tweens::color(SpriteRenderer& sprite, Color to, float duration) {
     Tween t = make(TweenKind::SpriteColor, sprite.gameObject(), &sprite, &sprite.color, duration);
-    setTarget(*t.record(), to, detail::kChannelsAll);
+    setTarget(pool_.hot(t.slot_), to, detail::kChannelsAll);
     return t;
 }
 
 Tween Tweens::fill(Image& image, float to, float duration) {
     Tween t = make(TweenKind::Fill, image.gameObject(), &image, &image.fillAmount, duration);
-    t.record()->to[0] = to;
-    t.record()->channels = detail::kChannelX;
+    pool_.hot(t.slot_).to[0] = to;
+    pool_.hot(t.slot_).channels = detail::kChannelX;
     return t;
 }
 
 Tween Tweens::fade(Image& image, float alpha, float duration) {
     Tween t = make(TweenKind::ImageColor, image.gameObject(), &image, &image.color, duration);
-    setTarget(*t.record(), Color{0, 0, 0, alpha}, detail::kChannelW);
+    setTarget(pool_.hot(t.slot_), Color{0, 0, 0, alpha}, detail::kChannelW);
     return t;
 }
 
 Tween Tweens::fade(Text& text, float alpha, float duration) {
     Tween t = make(TweenKind::TextColor, text.gameObject(), &text, &text.color, duration);
-    setTarget(*t.record(), Color{0, 0, 0, alpha}, detail::kChannelW);
+    setTarget(pool_.hot(t.slot_), Color{0, 0, 0, alpha}, detail::kChannelW);
     return t;
 }
 
 Tween Tweens::fade(SpriteRenderer& sprite, float alpha, float duration) {
     Tween t = make(TweenKind::SpriteColor, sprite.gameObject(), &sprite, &sprite.color, duration);
-    setTarget(*t.record(), Color{0, 0, 0, alpha}, detail::kChannelW);
+    setTarget(pool_.hot(t.slot_), Color{0, 0, 0, alpha}, detail::kChannelW);
     return t;
 }
 
 Tween Tweens::anchorPos(RectTransform& rect, Vec2 to, float duration) {
     Tween t = make(TweenKind::AnchoredPosition, rect.gameObject(), &rect, &rect.anchoredPosition, duration);
-    setTarget(*t.record(), Vec3{to.x, to.y, 0}, detail::kChannelX | detail::kChannelY);
+    setTarget(pool_.hot(t.slot_), Vec3{to.x, to.y, 0}, detail::kChannelX | detail::kChannelY);
     return t;
 }
 
 Tween Tweens::anchorPosX(RectTransform& rect, float x, float duration) {
     Tween t = make(TweenKind::AnchoredPosition, rect.gameObject(), &rect, &rect.anchoredPosition, duration);
-    setTarget(*t.record(), Vec3{x, 0, 0}, detail::kChannelX);
+    setTarget(pool_.hot(t.slot_), Vec3{x, 0, 0}, detail::kChannelX);
     return t;
 }
 
 Tween Tweens::anchorPosY(RectTransform& rect, float y, float duration) {
     Tween t = make(TweenKind::AnchoredPosition, rect.gameObject(), &rect, &rect.anchoredPosition, duration);
-    setTarget(*t.record(), Vec3{0, y, 0}, detail::kChannelY);
+    setTarget(pool_.hot(t.slot_), Vec3{0, y, 0}, detail::kChannelY);
     return t;
 }
 

@@ -64,6 +64,11 @@ public:
     // Called once the last cycle has landed, after that step's update callback. Not called when the
     // tween is killed or its target is gone.
     Tween& onComplete(TweenCallback callback);
+    // The same for a lambda or other callable, made straight inside the tween's record.
+    template <TweenCallable F>
+    Tween& onUpdate(F&& callback);
+    template <TweenCallable F>
+    Tween& onComplete(F&& callback);
 
     // Still waiting or playing.
     bool active() const;
@@ -139,7 +144,8 @@ private:
     friend class Tween;
     using Pool = TweenPool<detail::TweenRecord, detail::TweenExtras>;
 
-    // `field` is where the tween writes (TweenRecord::field).
+    // `field` is where the tween writes (TweenRecord::field). The makers then fill in the new record
+    // through its slot, as it is known to be live.
     Tween make(detail::TweenKind kind, GameObject& object, Behaviour* component, void* field, float duration);
     bool glide(std::uint32_t slot, detail::TweenRecord& r, double now);
     void step(std::uint32_t slot, double now);
@@ -158,5 +164,32 @@ private:
 
 // The current engine's tween system.
 Tweens& tweens();
+
+inline detail::TweenRecord* Tween::record() const {
+    if (!owner_ || generation_ == 0) return nullptr;
+    detail::TweenRecord& r = owner_->pool_.hot(slot_);
+    return owner_->pool_.cold(slot_).generation == generation_ && detail::live(r) ? &r : nullptr;
+}
+
+inline detail::TweenExtras& Tween::extras() const { return owner_->pool_.cold(slot_); }
+
+template <TweenCallable F>
+Tween& Tween::onUpdate(F&& callback) {
+    if (auto* r = record()) {
+        extras().update.assign(std::forward<F>(callback));
+        r->flags |= detail::kHasUpdate;
+        detail::settle(*r);
+    }
+    return *this;
+}
+
+template <TweenCallable F>
+Tween& Tween::onComplete(F&& callback) {
+    if (auto* r = record()) {
+        extras().complete.assign(std::forward<F>(callback));
+        r->flags |= detail::kHasComplete;
+    }
+    return *this;
+}
 
 }  // namespace px
