@@ -1,5 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 namespace px {
 
 using namespace detail;
@@ -16,6 +18,89 @@ void solidContactsOnly(btBroadphasePair& pair, btCollisionDispatcher& dispatcher
 }
 
 }  // namespace
+
+void DynamicsWorld::join(btCollisionObject& o) {
+    if (btRigidBody* body = btRigidBody::upcast(&o)) {
+        addRigidBody(body);
+        bodies_.push_back(body);
+    } else {
+        addCollisionObject(&o);
+        // The marks Bullet's island pass leaves on an object that takes no part in an island.
+        o.setIslandTag(-1);
+        o.setCompanionId(-2);
+        o.setHitFraction(1);
+    }
+    sorted_ = false;
+}
+
+void DynamicsWorld::leave(btCollisionObject& o) {
+    if (btRigidBody* body = btRigidBody::upcast(&o)) bodies_.erase(std::find(bodies_.begin(), bodies_.end(), body));
+    removeCollisionObject(&o);
+    sorted_ = false;
+}
+
+const std::vector<btRigidBody*>& DynamicsWorld::bodiesInOrder() {
+    if (!sorted_) {
+        std::sort(bodies_.begin(), bodies_.end(),
+                  [](const btRigidBody* a, const btRigidBody* b) { return a->getWorldArrayIndex() < b->getWorldArrayIndex(); });
+        sorted_ = true;
+    }
+    return bodies_;
+}
+
+void DynamicsWorld::updateAabbs() {
+    if (getForceUpdateAllAabbs()) {
+        btDiscreteDynamicsWorld::updateAabbs();
+        return;
+    }
+    for (btRigidBody* body : bodiesInOrder())
+        if (body->isActive()) updateSingleAabb(body);
+}
+
+void DynamicsWorld::saveKinematicState(btScalar timeStep) {
+    for (btRigidBody* body : bodies_)
+        if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject()) body->saveKinematicState(timeStep);
+}
+
+void DynamicsWorld::calculateSimulationIslands() {
+    // Bullet's island pass: number the objects that take part (dynamic bodies) in the array's order,
+    // unite those that touch (pairs, predictive contacts, constraints), then mark each with its island.
+    btSimulationIslandManager& islands = *getSimulationIslandManager();
+    const std::vector<btRigidBody*>& bodies = bodiesInOrder();
+    int n = 0;
+    for (btRigidBody* body : bodies) {
+        if (!body->isStaticOrKinematicObject()) body->setIslandTag(n++);
+        body->setCompanionId(-1);
+        body->setHitFraction(1);
+    }
+    islands.initUnionFind(n);
+    islands.findUnions(getDispatcher(), this);
+    btUnionFind& unions = islands.getUnionFind();
+    for (int i = 0; i < m_predictiveManifolds.size(); ++i) {
+        const btCollisionObject* a = m_predictiveManifolds[i]->getBody0();
+        const btCollisionObject* b = m_predictiveManifolds[i]->getBody1();
+        if (a && !a->isStaticOrKinematicObject() && b && !b->isStaticOrKinematicObject()) unions.unite(a->getIslandTag(), b->getIslandTag());
+    }
+    for (int i = 0; i < m_constraints.size(); ++i) {
+        const btTypedConstraint* c = m_constraints[i];
+        if (!c->isEnabled()) continue;
+        const btRigidBody& a = c->getRigidBodyA();
+        const btRigidBody& b = c->getRigidBodyB();
+        if (!a.isStaticOrKinematicObject() && !b.isStaticOrKinematicObject()) unions.unite(a.getIslandTag(), b.getIslandTag());
+    }
+    n = 0;
+    for (btRigidBody* body : bodies) {
+        if (body->isStaticOrKinematicObject()) {
+            body->setIslandTag(-1);
+            body->setCompanionId(-2);
+            continue;
+        }
+        body->setIslandTag(unions.find(n));
+        unions.getElement(n).m_sz = body->getWorldArrayIndex();
+        body->setCompanionId(-1);
+        ++n;
+    }
+}
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
     const PhysicsEntry* a = entryOf(p0);
@@ -51,14 +136,13 @@ PhysicsEntry& Physics::World::make() {
 void Physics::World::join(PhysicsEntry& e) {
     if (e.inWorld || !e.object) return;
     e.object->setUserPointer(&e);
-    if (auto* body = rigidOf(e)) dynamics.addRigidBody(body);
-    else dynamics.addCollisionObject(e.object.get());
+    dynamics.join(*e.object);
     e.inWorld = true;
 }
 
 void Physics::World::leave(PhysicsEntry& e) {
     if (!e.inWorld) return;
-    dynamics.removeCollisionObject(e.object.get());
+    dynamics.leave(*e.object);
     e.inWorld = false;
 }
 

@@ -119,6 +119,37 @@ struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+// Bullet's world, with the passes it makes over every collision object in a step (bounds of awake
+// objects, kinematic state, simulation islands) made over its rigid bodies only. The level's other
+// objects are volumes without a body of their own (static colliders, triggers): they rest from the
+// moment they are built, and Bullet wakes an object flagged static or kinematic only when told to,
+// which nothing does for them; resting, static or kinematic, they get no new bounds, save no kinematic
+// state and take no part in an island, so those passes only read them and set the same island marks
+// again (set once when they join). The bodies are visited in the order of the world's object array, as
+// Bullet's own passes go: new bounds enter its pair cache in the order they are set, and an island's
+// bodies are found by their place in that array.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    // Bullet's addRigidBody and addCollisionObject, and removeCollisionObject, with this world's list kept.
+    void join(btCollisionObject& o);
+    void leave(btCollisionObject& o);
+
+    void updateAabbs() override;
+
+protected:
+    void saveKinematicState(btScalar timeStep) override;
+    void calculateSimulationIslands() override;
+
+private:
+    // The rigid bodies in the world, in the order of its object array (sorted again after a change, as
+    // removing any object moves the last one into its place).
+    const std::vector<btRigidBody*>& bodiesInOrder();
+    std::vector<btRigidBody*> bodies_;
+    bool sorted_ = true;
+};
+
 }  // namespace detail
 
 // The Bullet world and the entries it holds.
@@ -127,7 +158,7 @@ struct Physics::World {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
+    detail::DynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
     detail::PairFilter filter;
     std::vector<std::unique_ptr<detail::PhysicsEntry>> entries;
 
