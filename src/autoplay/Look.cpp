@@ -143,17 +143,21 @@ void Eyes::find(const px::Scene& scene) {
     spearHolder_ = scene.find("PositionSpearHandler");
     controls_ = scene.findObjectOfType<phalanx::Controls>().get();
     buttonsFound_ = false;
-    zones_.clear();
+    // The sights are refilled in place, keeping their lists' room.
+    std::size_t zones = 0;
     for (std::string_view tag : kZoneTags)
         for (const px::GameObject* o : scene.tagged(tag)) {
             if (!o->activeInHierarchy()) continue;
-            ZoneSight& z = zones_.emplace_back();
+            if (zones == zones_.size()) zones_.emplace_back();
+            ZoneSight& z = zones_[zones++];
+            z.labels.clear();
             z.object = o;
             z.box = o->getComponent<px::BoxCollider>().get();
-            std::vector<px::Ref<px::Text>> labels;
-            o->getComponentsInChildren<px::Text>(labels);
-            for (const auto& label : labels) z.labels.push_back(label.get());
+            labelRefs_.clear();
+            o->getComponentsInChildren<px::Text>(labelRefs_);
+            for (const auto& label : labelRefs_) z.labels.push_back(label.get());
         }
+    zones_.resize(zones);
 }
 
 const View& Eyes::look(const px::Scene& scene) {

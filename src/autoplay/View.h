@@ -145,6 +145,7 @@ private:
     const px::GameObject* spearHolder_ = nullptr;
     const phalanx::Controls* controls_ = nullptr;
     std::vector<ZoneSight> zones_;
+    std::vector<px::Ref<px::Text>> labelRefs_;  // a place's labels as found, kept for their room
     std::vector<ButtonSight> buttons_;
     bool buttonsFound_ = false;
     // The canvases (and whether each is on the screen) that the buttons were found on, in draw order.

@@ -6,6 +6,7 @@
 #include "platform/services/Log.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 namespace px {
@@ -426,20 +427,42 @@ void Scene::destroyTrees(const std::vector<GameObject*>& roots) {
         GameObject* p = o->parent_;
         if (p && !p->destroyed_) p->children_.erase(std::remove(p->children_.begin(), p->children_.end(), o), p->children_.end());
     }
+    // The lists below are in creation order, and what goes is most often among the newest: each list
+    // is swept from where its first doomed entry can be, the oldest doomed object or component.
+    std::uint64_t firstObject = std::numeric_limits<std::uint64_t>::max();
+    long long firstComponent = std::numeric_limits<long long>::max();
+    for (GameObject* o : doomed) {
+        firstObject = std::min(firstObject, o->sequence_);
+        for (auto& c : o->components_) firstComponent = std::min(firstComponent, c->order_);
+    }
+    auto fromFirstObject = [&](auto& v) {
+        return std::lower_bound(v.begin(), v.end(), firstObject, [](const auto& o, std::uint64_t s) { return o->sequence_ < s; });
+    };
+    auto sweepObjects = [&](std::vector<GameObject*>& v) { v.erase(std::remove_if(fromFirstObject(v), v.end(), isDoomed), v.end()); };
     // Out of the lists of their tags, each list swept once.
     std::vector<std::vector<GameObject*>*> lists;
     for (GameObject* o : doomed)
         if (auto it = tagged_.find(o->tag.str()); it != tagged_.end() && std::find(lists.begin(), lists.end(), &it->second) == lists.end())
             lists.push_back(&it->second);
-    for (auto* objects : lists) std::erase_if(*objects, isDoomed);
-    std::erase_if(destroyAsked_, isDoomed);
+    for (auto* objects : lists) sweepObjects(*objects);
+    sweepObjects(destroyAsked_);
     auto behaviourDoomed = [](Behaviour* b) { return b->owner_->destroyed_; };
-    for (auto* v : {&all_, &fixed_, &update_, &late_, &routineOwners_}) v->erase(std::remove_if(v->begin(), v->end(), behaviourDoomed), v->end());
+    for (auto* v : {&all_, &fixed_, &update_, &late_, &routineOwners_}) {
+        auto from = std::lower_bound(v->begin(), v->end(), firstComponent, [](const Behaviour* b, long long k) { return b->order_ < k; });
+        v->erase(std::remove_if(from, v->end(), behaviourDoomed), v->end());
+    }
     routineOwnersChanged_ = true;
+    // The doomed leave the scene's objects in order, and the others keep theirs.
     std::vector<std::unique_ptr<GameObject>> dying;
-    auto keep = std::stable_partition(objects_.begin(), objects_.end(), [](auto& p) { return !p->destroyed_; });
-    for (auto it = keep; it != objects_.end(); ++it) dying.push_back(std::move(*it));
-    objects_.erase(keep, objects_.end());
+    auto kept = fromFirstObject(objects_);
+    for (auto it = kept; it != objects_.end(); ++it) {
+        if ((*it)->destroyed_) dying.push_back(std::move(*it));
+        else {
+            if (it != kept) *kept = std::move(*it);
+            ++kept;
+        }
+    }
+    objects_.erase(kept, objects_.end());
     // Children first, so no object outlives a parent pointer it holds.
     for (auto it = dying.rbegin(); it != dying.rend(); ++it) {
         (*it)->components_.clear();

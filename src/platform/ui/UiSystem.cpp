@@ -225,14 +225,28 @@ GameObject* UiSystem::raycast(Vec2 screenPoint) const {
 
 void UiSystem::raycast(std::span<const Vec2> screenPoints, std::span<GameObject*> hits) const {
     std::fill(hits.begin(), hits.end(), nullptr);
+    if (screenPoints.empty()) return;
     for (Canvas* canvas : canvases()) {
         if (canvas->renderMode != Canvas::ScreenSpace) continue;
         float k = scaleFactorFor(*canvas);
         if (k <= 0) continue;
+        // The points in the canvas's units, and the box around them: an element clear of the box
+        // lies under none of them.
+        std::vector<Vec2>& points = canvasPoints_;
+        points.clear();
+        Vec2 lo = screenPoints[0] / k, hi = lo;
+        for (Vec2 s : screenPoints) {
+            const Vec2 p = s / k;
+            points.push_back(p);
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        }
         auto visit = [&](GameObject& o, RectTransform&, const Frame& f) {
+            const Vec2 a = f.rect.min, b = f.rect.min + f.rect.size;
+            if (std::max(a.x, b.x) < lo.x || std::min(a.x, b.x) > hi.x || std::max(a.y, b.y) < lo.y || std::min(a.y, b.y) > hi.y) return;
             int takes = -1;  // whether the element takes pointer events, asked once it lies under a point
-            for (std::size_t i = 0; i < screenPoints.size(); ++i) {
-                if (!f.rect.contains(screenPoints[i] / k)) continue;
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                if (!f.rect.contains(points[i])) continue;
                 if (takes < 0) takes = takesPointer(o) ? 1 : 0;
                 if (!takes) break;
                 // A touch panel never covers a button, whichever is drawn later, so every button gets its taps.

@@ -113,6 +113,7 @@ private:
     std::map<int, Press> presses_;  // by pointer id, from down to up
     std::vector<Canvas*> canvases_;  // switched on, in creation order
     mutable std::vector<Canvas*> drawOrder_;  // canvases_ by sortOrder, made by canvases()
+    mutable std::vector<Vec2> canvasPoints_;  // raycast's points in a canvas's units, kept for their room
 };
 
 // The current engine's UI system.
