@@ -16,7 +16,7 @@ namespace phalanx {
 class CharacterHandler;
 class GameManager;
 
-class Controls : public px::Behaviour, public px::PointerDownHandler, public px::DragHandler, public px::PointerUpHandler {
+class Controls final : public px::Behaviour, public px::PointerDownHandler, public px::DragHandler, public px::PointerUpHandler {
 public:
     px::Ref<px::GameObject> outerJoyStick;  // the ring, hidden while no finger is down
     px::Ref<px::GameObject> innerJoyStick;  // the knob, a child of the ring

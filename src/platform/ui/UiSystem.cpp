@@ -113,9 +113,19 @@ void UiSystem::refreshCanvases() {
     for (Canvas* c : canvases_) c->scaleFactor = scaleFactorFor(*c);
 }
 
+namespace {
+// The object's first component of type T, or nullptr: getComponent without a Ref to make and check.
+template <class T>
+T* componentOf(const GameObject& object) {
+    for (const auto& c : object.components())
+        if (T* p = componentCast<T>(c.get())) return p;
+    return nullptr;
+}
+}  // namespace
+
 Canvas* UiSystem::canvasOf(const GameObject& object) const {
     for (const GameObject* o = &object; o; o = o->parent())
-        if (auto c = o->getComponent<Canvas>()) return c.get();
+        if (Canvas* c = componentOf<Canvas>(*o)) return c;
     return nullptr;
 }
 
@@ -152,7 +162,7 @@ UiSystem::Frame UiSystem::childFrame(const Frame& parent, const RectTransform& r
 UiSystem::Frame UiSystem::frameOf(const GameObject& object, const Canvas& canvas) const {
     if (&object == &canvas.gameObject() || !object.parent()) return rootFrame(canvas);
     Frame parent = frameOf(*object.parent(), canvas);
-    auto rt = object.getComponent<RectTransform>();
+    const RectTransform* rt = componentOf<RectTransform>(object);
     return rt ? childFrame(parent, *rt) : parent;
 }
 
@@ -191,8 +201,13 @@ void UiSystem::walk(const Canvas& canvas, GameObject& object, const Frame& paren
     if (!object.activeInHierarchy()) return;
     Frame frame = parent;
     if (&object != &canvas.gameObject()) {
-        if (object.getComponent<Canvas>()) return;  // a canvas of its own, walked as such
-        if (auto rt = object.getComponent<RectTransform>()) {
+        // One pass over the components, for the first RectTransform and any canvas.
+        RectTransform* rt = nullptr;
+        for (const auto& c : object.components()) {
+            if (componentCast<Canvas>(c.get())) return;  // a canvas of its own, walked as such
+            if (!rt) rt = componentCast<RectTransform>(c.get());
+        }
+        if (rt) {
             frame = childFrame(parent, *rt);
             visit(object, *rt, frame);
         }
