@@ -47,6 +47,14 @@ size_t detailLevel(const MeshItem& m, float tolerance) {
     return kLevels - 1;
 }
 
+constexpr float kLargeReach = 8;  // world units from the centre
+
+// How far a mesh reaches from its centre: half the diagonal of its scaled unit cube.
+float reach(const MeshItem& m) {
+    const float x = m.world.column(0).length(), y = m.world.column(1).length(), z = m.world.column(2).length();
+    return 0.5f * std::sqrt(x * x + y * y + z * z);
+}
+
 gl::Texture uploadFontAtlas(const FontAtlas& font) {
     gl::Texture texture = gl::Texture::create();
     glBindTexture(GL_TEXTURE_2D, texture.id());
@@ -307,8 +315,13 @@ void Renderer::Impl::meshPass(const DrawList& list, const CameraFrame& cam, cons
     auto same = [](Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
     std::vector<PartDraw> items;
     for (const MeshItem& m : list.meshes) {
-        float depth = cam.depthOf(m.world.column(3));
-        const gl::GpuMesh* lod = &mesh(m, detailLevel(m, kOutlinePixels * cam.unitsPerPixel(depth)));
+        const float centre = cam.depthOf(m.world.column(3));
+        const gl::GpuMesh* lod = &mesh(m, detailLevel(m, kOutlinePixels * cam.unitsPerPixel(centre)));
+        // A large solid mesh goes by how far it reaches, so one that lies under the others (the ground)
+        // is drawn after them and its hidden fragments fail the depth test instead of being shaded.
+        // Small ones keep their centre's depth: parts laid face to face keep the order they tie in.
+        const float extent = reach(m);
+        const float depth = !transparent && extent > kLargeReach ? centre + extent : centre;
         size_t parts = lod->partCount();
         bool oneColour = true;
         for (size_t part = 1; part < parts; ++part) oneColour = oneColour && same(m.material(part), m.material(0));
