@@ -190,6 +190,23 @@ struct Renderer::Impl {
     const gl::GpuMesh& mesh(const MeshItem& m, size_t level) const { return *meshes[static_cast<size_t>(m.shape)][level]; }
 
     void drawFrame(const DrawList& list, PixelSize size);
+    // One part (or all parts) of one mesh to draw, at a depth to sort by.
+    struct PartDraw {
+        const MeshItem* item;
+        size_t part;  // gl::GpuMesh::kWhole for all parts at once
+        float depth;
+        const gl::GpuMesh* mesh;
+        size_t rank = 0;  // the solid pass's order of runs
+    };
+    std::vector<PartDraw> shadowDraws, solidDraws, seeThroughDraws, runOrder;
+    std::vector<gl::Instance> instances;
+    gl::Buffer shadowInstances = gl::Buffer::create(), solidInstances = gl::Buffer::create(),
+               seeThroughInstances = gl::Buffer::create();
+    // Draws the items in order, each run of copies of the same part of the same mesh as one instanced
+    // draw, their instance records in `buffer`; lit draws carry normal matrices and colours, and
+    // `prepare` sets up the program and texture before each run.
+    template <class Prepare>
+    void drawInstanced(const std::vector<PartDraw>& items, const gl::Buffer& buffer, bool lit, const Prepare& prepare);
     void shadowPass(const DrawList& list, const ShadowFrame& shadow);
     void meshPass(const DrawList& list, const CameraFrame& cam, const ShadowFrame& shadow, bool transparent);
     void spritePass(const DrawList& list, const CameraFrame& cam);
@@ -280,40 +297,70 @@ void Renderer::Impl::shadowPass(const DrawList& list, const ShadowFrame& shadow)
     glPolygonOffset(1.5f, 3.0f);
     depth.use();
     depth.set("u_lightViewProj", shadow.viewProj);
+    std::vector<PartDraw>& items = shadowDraws;
+    items.clear();
     for (const MeshItem& m : list.meshes) {
         if (!m.castShadows) continue;
-        const gl::GpuMesh& mesh = this->mesh(m, detailLevel(m, kOutlineTexels * shadow.texelWorld));
-        depth.set("u_model", m.world);
-        // Mostly see-through parts cast no shadow; a mesh whose parts all cast is one draw.
+        const gl::GpuMesh* lod = &mesh(m, detailLevel(m, kOutlineTexels * shadow.texelWorld));
+        // Mostly see-through parts cast no shadow; a mesh whose parts all cast is drawn whole.
         size_t casting = 0;
-        for (size_t part = 0; part < mesh.partCount(); ++part) casting += m.material(part).a >= 0.5f ? 1 : 0;
-        if (casting == mesh.partCount()) {
-            mesh.draw();
-            ++stats.drawCalls;
+        for (size_t part = 0; part < lod->partCount(); ++part) casting += m.material(part).a >= 0.5f ? 1 : 0;
+        if (casting == lod->partCount()) {
+            items.push_back({&m, gl::GpuMesh::kWhole, 0, lod});
             continue;
         }
-        for (size_t part = 0; part < mesh.partCount(); ++part) {
-            if (m.material(part).a < 0.5f) continue;
-            mesh.drawPart(part);
-            ++stats.drawCalls;
-        }
+        for (size_t part = 0; part < lod->partCount(); ++part)
+            if (m.material(part).a >= 0.5f) items.push_back({&m, part, 0, lod});
     }
+    // Depth alone is written, so the order is free: the same mesh's copies go together, one draw.
+    std::sort(items.begin(), items.end(), [](const PartDraw& a, const PartDraw& b) {
+        return a.mesh != b.mesh ? a.mesh < b.mesh : a.part < b.part;
+    });
+    drawInstanced(items, shadowInstances, false, [&](const PartDraw&) {});
     glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+template <class Prepare>
+void Renderer::Impl::drawInstanced(const std::vector<PartDraw>& items, const gl::Buffer& buffer, bool lit, const Prepare& prepare) {
+    if (items.empty()) return;
+    instances.resize(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        const MeshItem& m = *items[i].item;
+        gl::Instance& instance = instances[i];
+        std::copy(m.world.data(), m.world.data() + 16, instance.model);
+        if (!lit) continue;
+        const Mat4 normal = m.world.inverse().transposed();
+        for (int c = 0; c < 3; ++c)
+            for (int r = 0; r < 3; ++r) instance.normal[c * 3 + r] = normal.at(r, c);
+        const Color colour = m.material(items[i].part == gl::GpuMesh::kWhole ? 0 : items[i].part);
+        instance.color[0] = colour.r;
+        instance.color[1] = colour.g;
+        instance.color[2] = colour.b;
+        instance.color[3] = colour.a;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, buffer.id());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(gl::Instance)), instances.data(), GL_STREAM_DRAW);
+    // A run of the same part of the same mesh (and texture) is one draw.
+    for (size_t first = 0; first < items.size();) {
+        const PartDraw& d = items[first];
+        size_t end = first + 1;
+        while (end < items.size() && items[end].mesh == d.mesh && items[end].part == d.part &&
+               items[end].item->texture == d.item->texture)
+            ++end;
+        prepare(d);
+        d.mesh->drawInstances(d.part, buffer.id(), first, end - first);
+        ++stats.drawCalls;
+        first = end;
+    }
 }
 
 void Renderer::Impl::meshPass(const DrawList& list, const CameraFrame& cam, const ShadowFrame& shadow, bool transparent) {
     // Each part of each mesh is drawn with its own material, solid ones in this pass or see-through ones;
     // a mesh whose parts share one colour is drawn whole.
-    constexpr size_t kWhole = ~size_t{0};
-    struct PartDraw {
-        const MeshItem* item;
-        size_t part;  // kWhole for all parts at once
-        float depth;
-        const gl::GpuMesh* mesh;
-    };
     auto inThisPass = [transparent](Color c) { return (c.a < 0.999f) == transparent && c.a > 0.001f; };
     auto same = [](Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
-    std::vector<PartDraw> items;
+    std::vector<PartDraw>& items = transparent ? seeThroughDraws : solidDraws;
+    items.clear();
     for (const MeshItem& m : list.meshes) {
         const float centre = cam.depthOf(m.world.column(3));
         const gl::GpuMesh* lod = &mesh(m, detailLevel(m, kOutlinePixels * cam.unitsPerPixel(centre)));
@@ -322,28 +369,42 @@ void Renderer::Impl::meshPass(const DrawList& list, const CameraFrame& cam, cons
         // Small ones keep their centre's depth: parts laid face to face keep the order they tie in.
         const float extent = reach(m);
         const float depth = !transparent && extent > kLargeReach ? centre + extent : centre;
+        const size_t before = items.size();
         size_t parts = lod->partCount();
         bool oneColour = true;
         for (size_t part = 1; part < parts; ++part) oneColour = oneColour && same(m.material(part), m.material(0));
         if (oneColour) {
-            if (inThisPass(m.material(0))) items.push_back({&m, kWhole, depth, lod});
-            continue;
+            if (inThisPass(m.material(0))) items.push_back({&m, gl::GpuMesh::kWhole, depth, lod});
+        } else {
+            for (size_t part = 0; part < parts; ++part)
+                if (inThisPass(m.material(part))) items.push_back({&m, part, depth, lod});
         }
-        for (size_t part = 0; part < parts; ++part)
-            if (inThisPass(m.material(part))) items.push_back({&m, part, depth, lod});
+        if (items.size() > before) ++stats.meshes;
     }
     if (items.empty()) return;
     if (transparent) {
-        // Far to near, so nearer see-through faces blend over farther ones.
+        // Far to near, so nearer see-through faces blend over farther ones; only neighbours in that
+        // order that are copies of the same part share a draw.
         std::stable_sort(items.begin(), items.end(), [](const PartDraw& a, const PartDraw& b) { return a.depth > b.depth; });
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     } else {
         // Plain meshes, then textured ones (one switch of program), each group near to far: what a
-        // nearer mesh hides then fails the depth test before its fragments are shaded.
+        // nearer mesh hides then fails the depth test before its fragments are shaded. Then the copies
+        // of each part of each mesh come together, as one draw, in the order of their nearest copy.
         std::stable_sort(items.begin(), items.end(), [](const PartDraw& a, const PartDraw& b) {
             bool ta = !a.item->texture.empty(), tb = !b.item->texture.empty();
             return ta != tb ? tb : a.depth < b.depth;
         });
+        runOrder.clear();
+        for (PartDraw& d : items) {
+            size_t rank = 0;
+            while (rank < runOrder.size() && !(runOrder[rank].mesh == d.mesh && runOrder[rank].part == d.part &&
+                                               runOrder[rank].item->texture == d.item->texture))
+                ++rank;
+            if (rank == runOrder.size()) runOrder.push_back(d);
+            d.rank = rank;
+        }
+        std::stable_sort(items.begin(), items.end(), [](const PartDraw& a, const PartDraw& b) { return a.rank < b.rank; });
     }
     const DirectionalLight& light = list.light;
     const bool shadowed = light.shadows;
@@ -370,27 +431,11 @@ void Renderer::Impl::meshPass(const DrawList& list, const CameraFrame& cam, cons
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap.texture());
     glActiveTexture(GL_TEXTURE0);
-    const MeshItem* current = nullptr;
-    for (const PartDraw& d : items) {
-        const MeshItem* m = d.item;
-        if (m != current) {
-            current = m;
-            use(!m->texture.empty());
-            program->set("u_model", m->world);
-            program->set("u_normalMatrix", m->world.inverse().transposed());
-            if (!m->texture.empty()) glBindTexture(GL_TEXTURE_2D, sprites.texture(m->texture).texture.id());
-            ++stats.meshes;
-        }
-        const gl::GpuMesh& mesh = *d.mesh;
-        if (d.part == kWhole) {
-            program->set("u_color", m->material(0));
-            mesh.draw();
-        } else {
-            program->set("u_color", m->material(d.part));
-            mesh.drawPart(d.part);
-        }
-        ++stats.drawCalls;
-    }
+    drawInstanced(items, transparent ? seeThroughInstances : solidInstances, true, [&](const PartDraw& d) {
+        const bool textured = !d.item->texture.empty();
+        use(textured);
+        if (textured) glBindTexture(GL_TEXTURE_2D, sprites.texture(d.item->texture).texture.id());
+    });
 }
 
 void Renderer::Impl::spritePass(const DrawList& list, const CameraFrame& cam) {

@@ -21,19 +21,32 @@ GpuMesh::GpuMesh(const MeshData& data)
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    // The instance attributes: where they are read from is set at each draw.
+    for (GLuint location = 3; location <= 10; ++location) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribDivisor(location, 1);
+    }
     glBindVertexArray(0);
 }
 
-void GpuMesh::draw() const {
+void GpuMesh::drawInstances(size_t part, GLuint instances, size_t first, size_t count) const {
     glBindVertexArray(vao_.id());
-    glDrawElements(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr);
-}
-
-void GpuMesh::drawPart(size_t part) const {
-    const MeshPart& p = parts_.at(part);
-    glBindVertexArray(vao_.id());
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(p.indexCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<std::uintptr_t>(p.firstIndex) * sizeof(std::uint32_t)));
+    glBindBuffer(GL_ARRAY_BUFFER, instances);
+    auto attribute = [first](GLuint location, GLint size, size_t offset) {
+        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(first * sizeof(Instance) + offset));
+    };
+    for (GLuint c = 0; c < 4; ++c) attribute(3 + c, 4, offsetof(Instance, model) + c * 4 * sizeof(float));
+    for (GLuint c = 0; c < 3; ++c) attribute(7 + c, 3, offsetof(Instance, normal) + c * 3 * sizeof(float));
+    attribute(10, 4, offsetof(Instance, color));
+    GLsizei indices = indexCount_;
+    std::uintptr_t start = 0;
+    if (part != kWhole) {
+        const MeshPart& p = parts_.at(part);
+        indices = static_cast<GLsizei>(p.indexCount);
+        start = static_cast<std::uintptr_t>(p.firstIndex) * sizeof(std::uint32_t);
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT, reinterpret_cast<void*>(start), static_cast<GLsizei>(count));
 }
 
 }  // namespace render::gl

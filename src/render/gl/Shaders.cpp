@@ -6,18 +6,22 @@ const char* const litVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
-uniform mat4 u_model;
-uniform mat4 u_normalMatrix;
+// Per instance: its world matrix, normal matrix and colour.
+layout(location = 3) in mat4 a_model;
+layout(location = 7) in mat3 a_normalMatrix;
+layout(location = 10) in vec4 a_color;
 uniform mat4 u_viewProj;
 uniform mat4 u_lightViewProj;
 uniform float u_normalOffset;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_shadowPos;
+flat out vec4 v_color;
 void main() {
-    vec4 world = u_model * vec4(a_position, 1.0);
-    vec3 n = normalize(mat3(u_normalMatrix) * a_normal);
+    vec4 world = a_model * vec4(a_position, 1.0);
+    vec3 n = normalize(a_normalMatrix * a_normal);
     v_normal = n;
+    v_color = a_color;
     v_uv = a_uv;
     // Sampling the shadow map a little off the surface keeps faces from shadowing themselves.
     v_shadowPos = u_lightViewProj * vec4(world.xyz + n * u_normalOffset, 1.0);
@@ -31,7 +35,7 @@ precision highp sampler2DShadow;
 in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_shadowPos;
-uniform vec4 u_color;
+flat in vec4 v_color;
 uniform sampler2D u_texture;
 uniform sampler2DShadow u_shadowMap;
 uniform float u_shadowTexel;
@@ -54,7 +58,7 @@ float lightVisibility() {
 #endif
 
 void main() {
-    vec4 base = u_color;
+    vec4 base = v_color;
 #ifdef LIT_TEXTURE
     base *= texture(u_texture, v_uv);
 #endif
@@ -72,9 +76,9 @@ void main() {
 
 const char* const depthVertex = R"(
 layout(location = 0) in vec3 a_position;
+layout(location = 3) in mat4 a_model;  // per instance
 uniform mat4 u_lightViewProj;
-uniform mat4 u_model;
-void main() { gl_Position = u_lightViewProj * u_model * vec4(a_position, 1.0); }
+void main() { gl_Position = u_lightViewProj * a_model * vec4(a_position, 1.0); }
 )";
 
 const char* const depthFragment = R"(
