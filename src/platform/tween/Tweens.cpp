@@ -302,19 +302,24 @@ void Tweens::clear() {
 void Tweens::drop(std::uint32_t slot) { pool_.release(slot); }
 
 // The first step after the delay: reads the start values. False when the target cannot take the tween.
-bool Tweens::startPlaying(std::uint32_t slot) {
+[[gnu::always_inline]] inline bool Tweens::startPlaying(std::uint32_t slot) {
     TweenRecord& r = pool_.hot(slot);
     const char* problem = nullptr;
-    if (!detail::startTween(r, pool_.cold(slot), problem)) {
-        // The target is alive here, and with it its object.
-        const auto* object = static_cast<const GameObject*>(detail::handles().resolve(pool_.cold(slot).object));
-        log().error("{}: tween dropped: {}", object->path(), problem);
-        r.status = TweenStatus::Dead;
+    if (!detail::startTween(r, pool_.cold(slot), problem)) [[unlikely]] {
+        refuse(slot, problem);
         return false;
     }
     r.status = TweenStatus::Playing;
     detail::settle(r);
     return true;
+}
+
+// Drops a tween whose target cannot take it, saying why.
+[[gnu::noinline]] void Tweens::refuse(std::uint32_t slot, const char* problem) {
+    // The target is alive here, and with it its object.
+    const auto* object = static_cast<const GameObject*>(detail::handles().resolve(pool_.cold(slot).object));
+    log().error("{}: tween dropped: {}", object->path(), problem);
+    pool_.hot(slot).status = TweenStatus::Dead;
 }
 
 // The step of a gliding tween in the middle of its cycle: what nearly every running tween takes in
@@ -333,7 +338,7 @@ bool Tweens::startPlaying(std::uint32_t slot) {
 }
 
 // The full step: delay, start values, loops, the landing and the callbacks. The target is alive.
-void Tweens::step(std::uint32_t slot, double now) {
+void Tweens::step(std::uint32_t slot, double now, const detail::HandleTable& table) {
     // The pool's chunks never move, so this reference survives callbacks that make new tweens.
     TweenRecord& r = pool_.hot(slot);
     if (!live(r)) return;
@@ -349,7 +354,7 @@ void Tweens::step(std::uint32_t slot, double now) {
                                 shaped ? pool_.cold(slot).period : kDefaultPeriod);
     detail::applyTween(r, sample.time, blend, r.kind == TweenKind::MaterialColor ? pool_.cold(slot).materialIndex : 0);
 
-    if (r.flags & (detail::kHasUpdate | detail::kHasComplete)) finishStep(slot, sample.state == TweenSample::State::Finished);
+    if (r.flags & (detail::kHasUpdate | detail::kHasComplete)) finishStep(slot, sample.state == TweenSample::State::Finished, table);
     else if (sample.state == TweenSample::State::Finished) r.status = TweenStatus::Dead;
 }
 
@@ -386,7 +391,7 @@ void Tweens::tweenPhase(float /*dt*/) {
         if (i == n) break;
         // The full step, which may run callbacks.
         const std::uint32_t slot = slots[i++];
-        step(slot, now);
+        step(slot, now, table);
         check = check || table.releases() != releases;
         if (pool_.hot(slot).status == TweenStatus::Dead) drop(slot);
         else active_[kept++] = slot;
@@ -397,10 +402,9 @@ void Tweens::tweenPhase(float /*dt*/) {
 }
 
 // The callbacks of a step, in their order: update, then completion on the last step.
-void Tweens::finishStep(std::uint32_t slot, bool finished) {
+void Tweens::finishStep(std::uint32_t slot, bool finished, const detail::HandleTable& table) {
     TweenRecord& r = pool_.hot(slot);
     TweenExtras& extras = pool_.cold(slot);
-    const detail::HandleTable& table = detail::handles();
     Object& target = *table.resolve(extras.target);  // alive at every step
     const bool onComponent = r.flags & detail::kOnComponent;
     // Failures name the component that made the tween (else the tweened component) and the target.

@@ -148,10 +148,12 @@ private:
     // through its slot, as it is known to be live.
     Tween make(detail::TweenKind kind, GameObject& object, Behaviour* component, void* field, float duration);
     bool glide(std::uint32_t slot, detail::TweenRecord& r, double now);
-    void step(std::uint32_t slot, double now);
+    // `table` is the handle table (detail::handles()), looked up once per phase.
+    void step(std::uint32_t slot, double now, const detail::HandleTable& table);
     bool startPlaying(std::uint32_t slot);
+    void refuse(std::uint32_t slot, const char* problem);
     bool running(std::uint32_t slot) const;
-    void finishStep(std::uint32_t slot, bool finished);
+    void finishStep(std::uint32_t slot, bool finished, const detail::HandleTable& table);
     void drop(std::uint32_t slot);
 
     Pool pool_;
