@@ -274,14 +274,17 @@ void Scene::startPending() {
     while (!pendingStart_.empty()) {
         auto batch = std::move(pendingStart_);
         pendingStart_.clear();
-        // Mostly queued in creation order already (a level's objects come in as they are made): then one
-        // pass that finds it so is all the ordering there is.
-        const auto earlier = [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
-            return a.get() && b.get() ? a.get()->order_ < b.get()->order_ : a.get() != nullptr;
-        };
-        if (!std::is_sorted(batch.begin(), batch.end(), earlier)) std::sort(batch.begin(), batch.end(), earlier);
+        // Each one's place in creation order is read once, not at every comparison (a level's first frame
+        // starts thousands, not queued in that order); one already gone sorts last and is skipped.
+        std::vector<std::pair<long long, Ref<Behaviour>>> byOrder;
+        byOrder.reserve(batch.size());
         for (auto& r : batch) {
-            Behaviour* b = r.get();
+            const Behaviour* b = r.get();
+            byOrder.emplace_back(b ? b->order_ : std::numeric_limits<long long>::max(), std::move(r));
+        }
+        std::sort(byOrder.begin(), byOrder.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& entry : byOrder) {
+            Behaviour* b = entry.second.get();
             if (!b || b->started_ || !b->isActiveAndEnabled() || b->owner_->destroyed_) continue;
             b->started_ = true;
             guarded(b, "start", [&] { b->start(); });
