@@ -2,7 +2,7 @@
 
 #include "render/RenderError.h"
 
-#include <epoxy/gl.h>
+#include "render/gl/Gl.h"
 
 #include <cerrno>
 #include <cstring>

@@ -5,7 +5,7 @@
 #include "platform/services/SdlLibrary.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "render/gl/Gl.h"
 
 #include <array>
 #include <cstdlib>
@@ -139,9 +139,10 @@ Window::Window(const WindowOptions& options) : impl_((chooseVideoDriver(options)
     if (!context) throw RenderError(std::string("cannot create an OpenGL 3.3 core context: ") + px::sdl().GetError());
     impl_->context.reset(context);
     pinGlDriverLibraries();
-    if (epoxy_gl_version() < 33)
-        throw RenderError("the display offers OpenGL " + std::to_string(epoxy_gl_version() / 10) + "." +
-                          std::to_string(epoxy_gl_version() % 10) + "; the game needs 3.3");
+    gl::open();
+    if (const int version = gl::version(); version < 33)
+        throw RenderError("the display offers OpenGL " + std::to_string(version / 10) + "." + std::to_string(version % 10) +
+                          "; the game needs 3.3");
     // Adaptive vsync first, then plain vsync; hidden windows for screenshots need neither.
     if (options.vsync && !options.hidden) {
         if (px::sdl().GL_SetSwapInterval(-1) != 0) px::sdl().GL_SetSwapInterval(1);

@@ -1,7 +1,7 @@
 #pragma once
 // Owning wrappers for GL object names: each deletes its object when it goes out of scope and
 // moves like a unique_ptr. They need the GL context current when they are made and destroyed.
-#include <epoxy/gl.h>
+#include "render/gl/Gl.h"
 
 #include <utility>
 
