@@ -68,7 +68,7 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     // Operations by name.
     std::map<std::string, Operation, std::less<>> operations;
-    unsigned phases = 0;  // which per-frame phases the type overrides
+    unsigned phases = 0;  // which per-frame phases and trigger callbacks the type overrides
     std::uint32_t typeId = 0;  // detail::componentTypeId of the type
 
     const FieldInfo* field(std::string_view n) const {

@@ -33,8 +33,16 @@ template <class T>
 bool derivesFrom(std::uint32_t exact, const Behaviour& b);
 }  // namespace detail
 
-// The per-frame phases a component type takes part in: the ones it overrides.
-enum Phase : unsigned { PhaseFixedUpdate = 1, PhaseUpdate = 2, PhaseLateUpdate = 4 };
+// The per-frame phases a component type takes part in, and the trigger callbacks it hears: the ones it
+// overrides.
+enum Phase : unsigned {
+    PhaseFixedUpdate = 1,
+    PhaseUpdate = 2,
+    PhaseLateUpdate = 4,
+    PhaseTriggerEnter = 8,
+    PhaseTriggerStay = 16,
+    PhaseTriggerExit = 32
+};
 
 class Behaviour : public Object {
 public:
@@ -55,6 +63,8 @@ public:
     void setEnabled(bool on);
     // On and its object active in the hierarchy.
     bool isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
+    // Whether its type overrides that phase or callback (one not overridden does nothing, and is not called).
+    bool takesPart(Phase p) const { return (phases_ & p) != 0; }
 
     // Starts a routine; its body runs at once up to its first wait.
     void startRoutine(Routine routine);
@@ -92,13 +102,16 @@ private:
     mutable std::string fallbackName_;
 };
 
-// The phases T overrides; a component is called only in those.
+// The phases and trigger callbacks T overrides; a component is called only in those.
 template <class T>
 constexpr unsigned phasesOf() {
     unsigned p = 0;
     if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Behaviour::*)()>) p |= PhaseFixedUpdate;
     if constexpr (!std::is_same_v<decltype(&T::update), void (Behaviour::*)()>) p |= PhaseUpdate;
     if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Behaviour::*)()>) p |= PhaseLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::onTriggerEnter), void (Behaviour::*)(Collider&)>) p |= PhaseTriggerEnter;
+    if constexpr (!std::is_same_v<decltype(&T::onTriggerStay), void (Behaviour::*)(Collider&)>) p |= PhaseTriggerStay;
+    if constexpr (!std::is_same_v<decltype(&T::onTriggerExit), void (Behaviour::*)(Collider&)>) p |= PhaseTriggerExit;
     return p;
 }
 

@@ -116,11 +116,13 @@ void callSide(Collider& own, Collider& other, int kind) {
     GameObject& o = own.gameObject();
     if (o.destroyed() || !o.activeInHierarchy()) return;
     static const char* const names[] = {"onTriggerEnter", "onTriggerStay", "onTriggerExit"};
-    // Components added by a callback hear from the next event on.
+    static const Phase phases[] = {PhaseTriggerEnter, PhaseTriggerStay, PhaseTriggerExit};
+    // Components added by a callback hear from the next event on; a type that does not override the
+    // callback has nothing to hear.
     const size_t n = o.components().size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = o.components()[i].get();
-        if (!b->isActiveAndEnabled() || o.destroyed()) continue;
+        if (!b->takesPart(phases[kind]) || !b->isActiveAndEnabled() || o.destroyed()) continue;
         guarded(b, names[kind], [&] {
             if (kind == 0) b->onTriggerEnter(other);
             else if (kind == 1) b->onTriggerStay(other);
