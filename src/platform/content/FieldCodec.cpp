@@ -50,10 +50,10 @@ GameObject& LoadContext::resolve(const std::string& path) const {
 namespace {
 float component(const Json& j, size_t i, LoadContext& ctx) {
     if (!j[i].is_number()) ctx.fail("expected numbers in the list");
-    const std::string base = ctx.where;
-    ctx.where = base + "/" + std::to_string(i);
+    const size_t base = ctx.where.size();
+    ctx.where.append("/").append(std::to_string(i));
     const float v = detail::readNumber(j[i], ctx);
-    ctx.where = base;
+    ctx.where.resize(base);
     return v;
 }
 }  // namespace

@@ -221,12 +221,13 @@ struct FieldCodec<std::vector<E>> {
         if (!j.is_array()) ctx.fail("expected a list");
         m.clear();
         m.resize(j.size());
-        std::string base = ctx.where;
+        const size_t base = ctx.where.size();
         for (size_t i = 0; i < j.size(); ++i) {
-            ctx.where = base + "/" + std::to_string(i);
+            ctx.where.resize(base);
+            ctx.where.append("/").append(std::to_string(i));
             FieldCodec<E>::read(m[i], j[i], ctx);
         }
-        ctx.where = base;
+        ctx.where.resize(base);
     }
     static Json write(const std::vector<E>& v) {
         Json a = Json::array();

@@ -43,8 +43,8 @@ private:
     }
 
     GameObject& buildInstance(const Json& j, GameObject* parent, LoadContext& ctx, int depth) {
-        std::string where = ctx.where;
-        ctx.where.assign(where).append("/template");
+        const size_t where = ctx.where.size();
+        ctx.where.append("/template");
         if (!j["template"].is_string()) ctx.fail("expected a template's resource path");
         Template t(j["template"].get<std::string>());
         std::shared_ptr<const TemplateData> data;
@@ -53,7 +53,7 @@ private:
         } catch (const ContentError& e) {
             ctx.fail(std::string("cannot load template: ") + e.what());
         }
-        ctx.where = where;
+        ctx.where.resize(where);
         if (data->root.contains("template"))
             throw ContentError(data->file, "/template", "a template cannot itself be an instance of a template");
         std::string name = data->root.contains("name") && data->root["name"].is_string() ? data->root["name"].get<std::string>()
@@ -67,15 +67,16 @@ private:
         apply(o, j, ctx, depth);
         if (j.contains("overrides")) {
             const Json& ov = j["overrides"];
-            ctx.where.assign(where).append("/overrides");
+            ctx.where.append("/overrides");
             if (!ov.is_object()) ctx.fail("expected {\"Child/Path\": {...}}");
             for (auto& [path, patch] : ov.items()) {
-                ctx.where.assign(where).append("/overrides/").append(path);
+                ctx.where.resize(where);
+                ctx.where.append("/overrides/").append(path);
                 Transform* t2 = o.transform().find(path);
                 if (!t2) ctx.fail("the template has no child \"" + path + "\"");
                 apply(t2->gameObject(), patch, ctx, depth);
             }
-            ctx.where = where;
+            ctx.where.resize(where);
         }
         return o;
     }
@@ -84,9 +85,10 @@ private:
         static const std::set<std::string> keys = {"name", "tag", "layer", "active", "position", "euler", "scale",
                                                    "components", "children", "template", "overrides", "comment"};
         if (!j.is_object()) ctx.fail("expected an object description");
-        const std::string where = ctx.where;
+        const size_t where = ctx.where.size();
         for (auto& [key, value] : j.items()) {
-            ctx.where.assign(where).append("/").append(key);
+            ctx.where.resize(where);
+            ctx.where.append("/").append(key);
             if (!keys.count(key)) ctx.fail("unknown key \"" + key + "\"");
             if (key == "name") FieldCodec<std::string>::read(o.name, value, ctx);
             else if (key == "tag") {
@@ -119,19 +121,21 @@ private:
             } else if (key == "children") {
                 if (!value.is_array()) ctx.fail("expected a list of objects");
                 for (size_t i = 0; i < value.size(); ++i) {
-                    ctx.where.assign(where).append("/children/").append(std::to_string(i));
+                    ctx.where.resize(where);
+                    ctx.where.append("/children/").append(std::to_string(i));
                     build(value[i], &o, ctx, depth + 1);
                 }
             }
         }
-        ctx.where = where;
+        ctx.where.resize(where);
     }
 
     void applyComponents(GameObject& o, const Json& value, LoadContext& ctx) {
         if (!value.is_object()) ctx.fail("expected {\"ComponentType\": {fields}}");
-        const std::string where = ctx.where;
+        const size_t where = ctx.where.size();
         for (auto& [type, fields] : value.items()) {
-            ctx.where.assign(where).append("/").append(type);
+            ctx.where.resize(where);
+            ctx.where.append("/").append(type);
             const TypeInfo* info = registry().find(type);
             if (!info) ctx.fail("unknown component type \"" + type + "\"");
             if (!fields.is_object()) ctx.fail("expected the component's fields as an object");
@@ -144,7 +148,8 @@ private:
             }
             if (!c) c = &o.addComponent(*info);
             for (auto& [fname, fvalue] : fields.items()) {
-                ctx.where.assign(where).append("/").append(type).append("/").append(fname);
+                ctx.where.resize(where);
+                ctx.where.append("/").append(type).append("/").append(fname);
                 if (fname == "enabled") {
                     bool on = true;
                     FieldCodec<bool>::read(on, fvalue, ctx);
@@ -156,7 +161,7 @@ private:
                 f->read(*c, fvalue, ctx);
             }
         }
-        ctx.where = where;
+        ctx.where.resize(where);
     }
 
     Scene& scene_;
