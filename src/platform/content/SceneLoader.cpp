@@ -11,7 +11,8 @@
 #include "platform/content/Template.h"
 #include "platform/core/Scene.h"
 
-#include <set>
+#include <string_view>
+#include <utility>
 
 namespace px {
 
@@ -81,50 +82,74 @@ private:
         return o;
     }
 
+    // The keys an object description may hold; "template", "overrides" and "comment" are read elsewhere
+    // or not at all.
+    enum class Key { Name, Tag, Layer, Active, Position, Euler, Scale, Components, Children, Other, Unknown };
+    static Key keyOf(std::string_view key) {
+        static constexpr std::pair<std::string_view, Key> keys[] = {
+            {"name", Key::Name},         {"tag", Key::Tag},           {"layer", Key::Layer},    {"active", Key::Active},
+            {"position", Key::Position}, {"euler", Key::Euler},       {"scale", Key::Scale},    {"components", Key::Components},
+            {"children", Key::Children}, {"template", Key::Other},    {"overrides", Key::Other}, {"comment", Key::Other}};
+        for (const auto& [name, k] : keys)
+            if (name == key) return k;
+        return Key::Unknown;
+    }
+
     void apply(GameObject& o, const Json& j, LoadContext& ctx, int depth) {
-        static const std::set<std::string> keys = {"name", "tag", "layer", "active", "position", "euler", "scale",
-                                                   "components", "children", "template", "overrides", "comment"};
         if (!j.is_object()) ctx.fail("expected an object description");
         const size_t where = ctx.where.size();
         for (auto& [key, value] : j.items()) {
             ctx.where.resize(where);
             ctx.where.append("/").append(key);
-            if (!keys.count(key)) ctx.fail("unknown key \"" + key + "\"");
-            if (key == "name") FieldCodec<std::string>::read(o.name, value, ctx);
-            else if (key == "tag") {
+            switch (keyOf(key)) {
+            case Key::Unknown: ctx.fail("unknown key \"" + key + "\"");
+            case Key::Name: FieldCodec<std::string>::read(o.name, value, ctx); break;
+            case Key::Tag: {
                 std::string tag;
                 FieldCodec<std::string>::read(tag, value, ctx);
                 o.tag = std::move(tag);
+                break;
             }
-            else if (key == "layer") {
+            case Key::Layer: {
                 int layer = 0;
                 if (!detail::wholeNumber(value, 0, 31, layer)) ctx.fail("a layer is 0 to 31, not " + value.dump());
                 o.setLayer(layer);
-            } else if (key == "active") {
+                break;
+            }
+            case Key::Active: {
                 bool a = true;
                 FieldCodec<bool>::read(a, value, ctx);
                 o.setActive(a);
-            } else if (key == "position") {
+                break;
+            }
+            case Key::Position: {
                 Vec3 p;
                 FieldCodec<Vec3>::read(p, value, ctx);
                 o.transform().setLocalPosition(p);
-            } else if (key == "euler") {
+                break;
+            }
+            case Key::Euler: {
                 Vec3 e;
                 FieldCodec<Vec3>::read(e, value, ctx);
                 o.transform().setLocalEulerAngles(e);
-            } else if (key == "scale") {
-                Vec3 s;
-                FieldCodec<Vec3>::read(s, value, ctx);
-                o.transform().setLocalScale(s);
-            } else if (key == "components") {
-                applyComponents(o, value, ctx);
-            } else if (key == "children") {
+                break;
+            }
+            case Key::Scale: {
+                Vec3 sc;
+                FieldCodec<Vec3>::read(sc, value, ctx);
+                o.transform().setLocalScale(sc);
+                break;
+            }
+            case Key::Components: applyComponents(o, value, ctx); break;
+            case Key::Children:
                 if (!value.is_array()) ctx.fail("expected a list of objects");
                 for (size_t i = 0; i < value.size(); ++i) {
                     ctx.where.resize(where);
                     ctx.where.append("/children/").append(std::to_string(i));
                     build(value[i], &o, ctx, depth + 1);
                 }
+                break;
+            case Key::Other: break;
             }
         }
         ctx.where.resize(where);
