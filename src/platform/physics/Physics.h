@@ -35,7 +35,7 @@ struct PhysicsEntry;
 
 constexpr std::uint32_t kAllLayers = 0xffffffffu;
 
-class Physics : private TransformWatcher {
+class Physics final : private TransformWatcher {
 public:
     Physics();
     ~Physics();

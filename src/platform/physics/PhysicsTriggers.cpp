@@ -53,7 +53,7 @@ void Physics::overlappingPairs(std::vector<Pair>& out) {
         if (!ea->trigger() && !eb->trigger()) continue;
         // Two volumes that stood still since the last step overlap as they did then (a pair missing from
         // the last step's list did not, or its bounds did not meet).
-        const bool still = ea->stillAt(testStep_) & eb->stillAt(testStep_);
+        const bool still = ea->stillAt(testStep_) && eb->stillAt(testStep_);
         for (size_t ia = 0; ia < ea->colliders.size(); ++ia) {
             Collider* ca = ea->colliders[ia];
             if (!ca) continue;
