@@ -119,7 +119,7 @@ TEST_F(LifecycleTest, DestructionWaitsForTheEndOfTheFrameAndThenRefsGoFalse) {
     EXPECT_FALSE(rc) << "children go with their parent";
     EXPECT_FALSE(rr) << "component refs expire too";
     EXPECT_EQ(calls.back(), "Child.onDestroy");
-    EXPECT_THROW(rr->label, px::MissingReference);
+    EXPECT_THROW((void)rr->label, px::MissingReference);
 
     auto& b = px::scene().createObject("B");
     px::Ref<px::GameObject> rb(b);

@@ -166,7 +166,10 @@ TEST(NavMeshCacheLevel, TheLevelPlaysOnAKeptMeshAsOnABuiltOne) {
 }
 
 TEST_F(NavMeshCacheFile, ADamagedOrForeignFileIsReportedAndBuiltAgain) {
-    const auto [key, data] = kept();
+    // Named variables, not a structured binding: the lambdas below capture them.
+    const auto keptMesh = kept();
+    const std::uint64_t key = keptMesh.first;
+    const px::NavMeshData& data = keptMesh.second;
     auto withMesh = [&, key = key](auto change) {
         return [=, &key](const std::string& path) {
             px::NavMeshData d = data;
