@@ -70,6 +70,9 @@ private:
     Vec3 destination_{};          // as asked
     Vec3 target_{};               // on the mesh
     unsigned long long targetPoly_ = 0;
+    // The destination target_ and targetPoly_ were found for, and the mesh they lie on (0: none yet).
+    Vec3 snappedFrom_{};
+    std::uint64_t snappedMesh_ = 0;
     Vec3 written_{};              // the object's position after the crowd last moved it
     float heightOffset_ = 0;      // object height above the mesh, kept while walking
     Vec3 velocity_{};

@@ -83,6 +83,8 @@ struct Navigation::Impl {
     std::vector<NavMeshSource*> sources;  // in the order they were switched on
     std::vector<NavAgent*> agents;        // by id
     bool dirty = false;
+    // Counts the meshes made: an agent's snapped destination is good while this has not moved.
+    std::uint64_t meshNumber = 0;
     std::string cacheFile;
     // The last meshes made, the newest last: the same geometry comes back within a run (a level's
     // walls all down leave the ground it started with), and its mesh is then taken, not built again.
@@ -156,15 +158,28 @@ struct Navigation::Impl {
     }
 
     // Snaps the agent's destination to the mesh and sends it on its way unless it is stopped.
+    // A destination asked again on the same mesh (a unit asks for its target every frame) snaps to the
+    // same polygon and point, so the last answer is taken without searching the mesh.
     bool plan(NavAgent& a) {
-        dtPolyRef ref = 0;
-        float nearest[3];
-        if (!query || dtStatusFailed(query->findNearestPoly(&a.destination_.x, kSearchExtents, &filter, &ref, nearest)) || !ref) {
+        if (!query) {
             a.hasDestination_ = false;
             return false;
         }
-        a.targetPoly_ = ref;
-        a.target_ = toVec(nearest);
+        if (a.snappedMesh_ != meshNumber || std::memcmp(&a.snappedFrom_, &a.destination_, sizeof(Vec3)) != 0) {
+            dtPolyRef ref = 0;
+            float nearest[3];
+            if (dtStatusFailed(query->findNearestPoly(&a.destination_.x, kSearchExtents, &filter, &ref, nearest)) || !ref) {
+                a.snappedMesh_ = 0;
+                a.hasDestination_ = false;
+                return false;
+            }
+            a.targetPoly_ = ref;
+            a.target_ = toVec(nearest);
+            a.snappedFrom_ = a.destination_;
+            a.snappedMesh_ = meshNumber;
+        }
+        const dtPolyRef ref = a.targetPoly_;
+        const float nearest[3] = {a.target_.x, a.target_.y, a.target_.z};
         a.pathReady_ = false;
         a.arrived_ = false;
         if (a.slot_ >= 0 && !a.stopped_) crowd->requestMoveTarget(a.slot_, ref, nearest);
@@ -272,6 +287,7 @@ bool Navigation::rebuild(bool useCache) {
         log().error("Navigation: no navigation mesh for {}: {}", scene().file().empty() ? "the scene" : scene().file(), error);
         return false;
     }
+    ++m.meshNumber;
     m.query.reset(dtAllocNavMeshQuery());
     if (!m.query || dtStatusFailed(m.query->init(m.mesh.get(), kQueryNodes))) {
         log().error("Navigation: cannot query the navigation mesh");
