@@ -161,6 +161,26 @@ TEST_F(NavAgents, AgentsStepAroundEachOther) {
     EXPECT_LT(px::distance(b.transform().position(), {-6, 0, -5}), 0.2f);
 }
 
+TEST_F(NavAgents, ADestinationAskedEveryFrameFollowsTheMeshAsAWallComesDown) {
+    // The wall's middle: while it stands, the agent can only get to its side.
+    const px::Vec3 middle{0, 0, 0};
+    for (int i = 0; i < 180; ++i) {
+        ASSERT_TRUE(agent->setDestination(middle));
+        test::step();
+    }
+    const px::Vec3 beside = soldier->transform().position();
+    EXPECT_FALSE(insideWall(beside)) << beside.x << ", " << beside.z;
+    EXPECT_GT(px::distance(beside, middle), 0.5f);
+
+    px::scene().findPath("Wall")->setActive(false);
+    for (int i = 0; i < 180; ++i) {
+        ASSERT_TRUE(agent->setDestination(middle));
+        test::step();
+    }
+    const px::Vec3 there = soldier->transform().position();
+    EXPECT_LT(px::distance(there, middle), 0.15f) << "the same destination, asked on the new mesh: " << there.x << ", " << there.z;
+}
+
 TEST_F(NavAgents, ADestinationOffTheMeshIsRefused) {
     EXPECT_FALSE(agent->setDestination({50, 0, 50}));
     EXPECT_FALSE(agent->hasPath());
