@@ -45,12 +45,12 @@ void Physics::triggerEvents() {
 void Physics::overlappingPairs(std::vector<Pair>& out) {
     out.clear();
     // Bullet's pairs are the volumes whose bounds met in the step; the exact test decides.
-    const btBroadphasePairArray& candidates = world_->broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+    // (only those where a trigger takes part, kept as Bullet adds and drops them).
+    const auto& candidates = world_->triggerPairs.pairs;
     ++testStep_;
-    for (int i = 0; i < candidates.size(); ++i) {
-        const PhysicsEntry* ea = entryOf(candidates[i].m_pProxy0);
-        const PhysicsEntry* eb = entryOf(candidates[i].m_pProxy1);
-        if (!ea->trigger() && !eb->trigger()) continue;
+    for (const auto& [p0, p1] : candidates) {
+        const PhysicsEntry* ea = entryOf(p0);
+        const PhysicsEntry* eb = entryOf(p1);
         // Two volumes that stood still since the last step overlap as they did then (a pair missing from
         // the last step's list did not, or its bounds did not meet).
         const bool still = ea->stillAt(testStep_) && eb->stillAt(testStep_);

@@ -117,6 +117,7 @@ Physics::World::World(const std::uint32_t* matrix, Vec3 gravity) : filter(matrix
     dispatcher.setDispatcherFlags(dispatcher.getDispatcherFlags() | btCollisionDispatcher::CD_STATIC_STATIC_REPORTED);
     dispatcher.setNearCallback(solidContactsOnly);
     dynamics.getPairCache()->setOverlapFilterCallback(&filter);
+    dynamics.getPairCache()->setInternalGhostPairCallback(&triggerPairs);
     dynamics.setGravity(toBt(gravity));
     // Bullet refreshes the bounds of active objects only. Volumes without a body of their own (static
     // colliders, triggers) rest, and get new bounds when they are moved (pushTransform).

@@ -119,6 +119,30 @@ struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+// The pairs of Bullet's pair cache where a trigger takes part, kept as Bullet adds and removes them
+// (it tells of every pair it keeps and every one it drops), so that a step's trigger test walks these
+// alone, not the solid pairs too. In no particular order: the step sorts what it finds.
+struct TriggerPairs : btOverlappingPairCallback {
+    std::vector<std::pair<btBroadphaseProxy*, btBroadphaseProxy*>> pairs;
+
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1) override {
+        if (entryOf(p0)->trigger() || entryOf(p1)->trigger()) pairs.emplace_back(p0, p1);
+        return nullptr;
+    }
+    void* removeOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1, btDispatcher*) override {
+        for (size_t i = 0; i < pairs.size(); ++i)
+            if ((pairs[i].first == p0 && pairs[i].second == p1) || (pairs[i].first == p1 && pairs[i].second == p0)) {
+                pairs[i] = pairs.back();
+                pairs.pop_back();
+                break;
+            }
+        return nullptr;
+    }
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy* p, btDispatcher*) override {
+        std::erase_if(pairs, [p](const auto& q) { return q.first == p || q.second == p; });
+    }
+};
+
 // Bullet's world, with the passes it makes over every collision object in a step (bounds of awake
 // objects, kinematic state, simulation islands) made over its rigid bodies only. The level's other
 // objects are volumes without a body of their own (static colliders, triggers): they rest from the
@@ -154,6 +178,7 @@ private:
 
 // The Bullet world and the entries it holds.
 struct Physics::World {
+    detail::TriggerPairs triggerPairs;  // first, so that it outlives Bullet's objects, which tell it of removals
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
