@@ -126,18 +126,29 @@ float pointBoxSq(Vec3 local, Vec3 h) {
     return dx * dx + dy * dy + dz * dz;
 }
 
-// Squared distance between a segment and a box. The distance to a convex volume is convex along the
-// segment, so a golden-section search finds its minimum.
-float segmentBoxSq(Vec3 a, Vec3 b, const Placed& box) {
+// Whether a segment swept by a radius touches a box: the squared distance between the segment and the box
+// against the radius squared. The distance to a convex volume is convex along the segment, so a
+// golden-section search finds its minimum. The answer is known early, and is the same as the full search's:
+// a sampled point already within reach (the search keeps the smaller of its two points, so its least
+// value only falls), or the segment lying beyond reach of the box along one of the box's own axes, by a
+// margin well above rounding (then every point the search would sample is too).
+bool segmentTouchesBox(Vec3 a, Vec3 b, const Placed& box, float radius) {
+    const float reach = radius * radius;
     const Quat inv = box.rotation.inverse();
     const Vec3 la = inv * (a - box.centre), lb = inv * (b - box.centre);
+    const Vec3 h = box.halfExtents;
+    auto beyond = [radius](float p, float q, float half) {
+        const float gap = std::max(std::min(p, q) - half, -std::max(p, q) - half);
+        return gap > radius + 1e-4f * (1 + std::fabs(p) + std::fabs(q) + half + radius);
+    };
+    if (beyond(la.x, lb.x, h.x) || beyond(la.y, lb.y, h.y) || beyond(la.z, lb.z, h.z)) return false;
     const Vec3 d = lb - la;
-    auto at = [&](float t) { return pointBoxSq(la + d * t, box.halfExtents); };
+    auto at = [&](float t) { return pointBoxSq(la + d * t, h); };
     float best = std::min(at(0), at(1));
-    if (d.sqrLength() < 1e-12f || best == 0) return best;
+    if (d.sqrLength() < 1e-12f || best <= reach) return best <= reach;
     constexpr float phi = 0.6180339887f;
     float lo = 0, hi = 1, x1 = hi - phi * (hi - lo), x2 = lo + phi * (hi - lo), f1 = at(x1), f2 = at(x2);
-    for (int i = 0; i < 40 && f1 > 0 && f2 > 0; ++i) {
+    for (int i = 0; i < 40 && f1 > reach && f2 > reach; ++i) {
         if (f1 < f2) {
             hi = x2, x2 = x1, f2 = f1;
             x1 = hi - phi * (hi - lo), f1 = at(x1);
@@ -146,7 +157,7 @@ float segmentBoxSq(Vec3 a, Vec3 b, const Placed& box) {
             x2 = lo + phi * (hi - lo), f2 = at(x2);
         }
     }
-    return std::min({best, f1, f2});
+    return std::min({best, f1, f2}) <= reach;
 }
 
 // Separating axis test of two boxes.
@@ -182,7 +193,7 @@ bool overlaps(const ColliderGeometry& ga, Vec3 positionA, Quat rotationA, const 
     if (a.box || b.box) {
         const Placed& box = a.box ? a : b;
         const Placed& swept = a.box ? b : a;
-        return segmentBoxSq(swept.a, swept.b, box) <= swept.radius * swept.radius;
+        return segmentTouchesBox(swept.a, swept.b, box, swept.radius);
     }
     const float reach = a.radius + b.radius;
     return segmentSegmentSq(a.a, a.b, b.a, b.b) <= reach * reach;
