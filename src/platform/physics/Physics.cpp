@@ -96,15 +96,7 @@ void Physics::remove(Collider& c) {
         c.queued_ = false;
         eraseItem(checks_, &c);
     }
-    if (PhysicsEntry* e = c.entry_) {
-        if (e->kind == PhysicsEntry::Kind::Body) {
-            e->colliders[c.childIndex_] = nullptr;
-            c.entry_ = nullptr;
-            if (e->body) dirtyBodies_.push_back(e->body);
-        } else {
-            world_->destroy(*e);
-        }
-    }
+    detachFromEntry(c);
     c.attached_ = nullptr;
     endPairsOf(c);
 }

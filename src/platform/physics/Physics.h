@@ -98,6 +98,7 @@ private:
     void check(Collider& c);
     void flush();
     void rebuildCollider(Collider& c);
+    void detachFromEntry(Collider& c);
     void rebuildBody(Rigidbody& rb, const std::vector<Collider*>& solids);
     void pushTransforms(float dt);
     void pushTransform(detail::PhysicsEntry& e, float dt);

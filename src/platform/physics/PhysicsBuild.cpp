@@ -77,7 +77,9 @@ void Physics::flush() {
     }
 }
 
-void Physics::rebuildCollider(Collider& c) {
+// Takes the collider out of the volume it was built into: a child of a body leaves its place (the body
+// is built again at the next flush), a volume of its own is destroyed.
+void Physics::detachFromEntry(Collider& c) {
     if (PhysicsEntry* e = c.entry_) {
         if (e->kind == PhysicsEntry::Kind::Body) {
             e->colliders[c.childIndex_] = nullptr;
@@ -87,6 +89,10 @@ void Physics::rebuildCollider(Collider& c) {
             world_->destroy(*e);
         }
     }
+}
+
+void Physics::rebuildCollider(Collider& c) {
+    detachFromEntry(c);
     if (!c.registered_) return;
     if (!c.isTrigger() && c.attached_) {
         // Solid volumes of a body are children of its compound shape.
