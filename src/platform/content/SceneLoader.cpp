@@ -95,6 +95,14 @@ private:
         return Key::Unknown;
     }
 
+    // A value read through its field codec, for the object's own keys that go through a setter.
+    template <class T>
+    static T readAs(const Json& value, LoadContext& ctx) {
+        T t{};
+        FieldCodec<T>::read(t, value, ctx);
+        return t;
+    }
+
     void apply(GameObject& o, const Json& j, LoadContext& ctx, int depth) {
         if (!j.is_object()) ctx.fail("expected an object description");
         const size_t where = ctx.where.size();
@@ -104,42 +112,17 @@ private:
             switch (keyOf(key)) {
             case Key::Unknown: ctx.fail("unknown key \"" + key + "\"");
             case Key::Name: FieldCodec<std::string>::read(o.name, value, ctx); break;
-            case Key::Tag: {
-                std::string tag;
-                FieldCodec<std::string>::read(tag, value, ctx);
-                o.tag = std::move(tag);
-                break;
-            }
+            case Key::Tag: o.tag = readAs<std::string>(value, ctx); break;
             case Key::Layer: {
                 int layer = 0;
                 if (!detail::wholeNumber(value, 0, 31, layer)) ctx.fail("a layer is 0 to 31, not " + value.dump());
                 o.setLayer(layer);
                 break;
             }
-            case Key::Active: {
-                bool a = true;
-                FieldCodec<bool>::read(a, value, ctx);
-                o.setActive(a);
-                break;
-            }
-            case Key::Position: {
-                Vec3 p;
-                FieldCodec<Vec3>::read(p, value, ctx);
-                o.transform().setLocalPosition(p);
-                break;
-            }
-            case Key::Euler: {
-                Vec3 e;
-                FieldCodec<Vec3>::read(e, value, ctx);
-                o.transform().setLocalEulerAngles(e);
-                break;
-            }
-            case Key::Scale: {
-                Vec3 sc;
-                FieldCodec<Vec3>::read(sc, value, ctx);
-                o.transform().setLocalScale(sc);
-                break;
-            }
+            case Key::Active: o.setActive(readAs<bool>(value, ctx)); break;
+            case Key::Position: o.transform().setLocalPosition(readAs<Vec3>(value, ctx)); break;
+            case Key::Euler: o.transform().setLocalEulerAngles(readAs<Vec3>(value, ctx)); break;
+            case Key::Scale: o.transform().setLocalScale(readAs<Vec3>(value, ctx)); break;
             case Key::Components: applyComponents(o, value, ctx); break;
             case Key::Children:
                 if (!value.is_array()) ctx.fail("expected a list of objects");
